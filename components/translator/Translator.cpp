@@ -91,11 +91,8 @@ void TTranslator::SetLanguage(int index) {
 }
 
 std::u16string TTranslator::GetString(int id, int maxLength) {
-  // An id outside the block would read another language's text.
   std::u16string text =
-      id >= 0 && id < strings_per_language_
-          ? LoadText(id + static_cast<long long>(language_) * strings_per_language_, id)
-          : MissingString(id);
+      LoadText(id + static_cast<long long>(language_) * strings_per_language_, id);
   if (maxLength > 0 && text.size() > static_cast<std::size_t>(maxLength)) text.resize(maxLength);
   return text;
 }

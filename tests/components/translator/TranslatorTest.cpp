@@ -57,6 +57,39 @@ TEST_F(TranslatorTest, StringIdIsTheIdPlusTheLanguagesBlock) {
   EXPECT_TRUE(missing.empty());
 }
 
+// The block size alone places a text: an id past the end of a block reads the next block,
+// and a library that reports one string per language packs its languages one id apart.
+TEST_F(TranslatorTest, StringIdIsTheIdPlusTheLanguagesBlockWhateverTheBlockSize) {
+  struct Case {
+    const char* library;
+    int language;
+    int id;
+    std::u16string text;
+  };
+  for (const Case& c : {Case{"TestLang3x200", 1, 200, u"s400"},
+                        Case{"TestLang3x200", 1, -1, u"s199"},
+                        Case{"TestLang3OneString", 2, 20, u"s22"},
+                        Case{"TestLang3OneString", 1, 3, u"s4"},
+                        Case{"TestLang3OneString", 0, kEsci, u"Esci"}}) {
+    SCOPED_TRACE(std::string(c.library) + " language " + std::to_string(c.language) + " id " +
+                 std::to_string(c.id));
+    ASSERT_TRUE(Load(c.library)) << translator.LibraryProblem();
+    translator.SetLanguage(c.language);
+    ASSERT_EQ(translator.Language(), c.language);
+    EXPECT_EQ(translator.GetString(c.id, 0), c.text);
+  }
+  EXPECT_TRUE(missing.empty());
+}
+
+TEST_F(TranslatorTest, OneStringPerLanguageNamesEachLanguageByItsIndex) {
+  ASSERT_TRUE(Load("TestLang3OneString"));
+  EXPECT_EQ(translator.LanguageCount(), 3);
+  EXPECT_EQ(translator.StringsPerLanguage(), 1);
+  EXPECT_NE(translator.LibraryProblem().find("_MaxStrings"), std::string::npos);
+  EXPECT_EQ(translator.GetLanguageName(0), u"s0");
+  EXPECT_EQ(translator.GetLanguageName(2), u"s2");
+}
+
 TEST_F(TranslatorTest, LanguageOutsideTheLibraryIsIgnored) {
   ASSERT_TRUE(Load("TestLang3x200"));
   translator.SetLanguage(1);
@@ -118,8 +151,8 @@ TEST_F(TranslatorTest, MissingTextsAskTheHandlerWithTheTextId) {
     const char* why;
   };
   for (Case c : {Case{1, kAbsentOffset, "no entry"}, Case{0, kEmptyText, "empty text"},
-                 Case{1, 200, "beyond the block: language 2's name"},
-                 Case{1, -1, "before the block: language 0's last text"}}) {
+                 Case{0, -1, "before the first string id"},
+                 Case{2, 0x10000 - 400, "past the last 16-bit string id"}}) {
     translator.SetLanguage(c.language);
     missing.clear();
     EXPECT_EQ(translator.GetString(c.id, 0), u"<missing>") << c.why;
@@ -182,7 +215,7 @@ TEST_F(TranslatorTest, LibraryWithoutCountsHasOneLanguageOfOneString) {
   EXPECT_NE(translator.LibraryProblem().find("_MaxStrings"), std::string::npos);
   EXPECT_EQ(translator.GetLanguageName(0), u"s0");
   EXPECT_EQ(translator.GetString(0, 0), u"s0");
-  EXPECT_EQ(translator.GetString(kEsci, 0), u"<missing>");
+  EXPECT_EQ(translator.GetString(kEsci, 0), u"Esci");
 }
 
 struct RefusedCase {
