@@ -49,7 +49,8 @@ int SignExtend(int raw, int bits) {
 TQorSerialData::TQorSerialData(Component* owner, int serialCode, SerialDataType kind)
     : Component(owner),
       kind_(kind),
-      serial_code_(serialCode & 0xFF),
+      // Kept as given; only the request code, and the setter, cut it to a byte.
+      serial_code_(serialCode),
       request_code_(static_cast<unsigned>(serialCode) & 0xFFu) {}
 
 TQorSerialData::~TQorSerialData() {

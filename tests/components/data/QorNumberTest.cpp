@@ -248,9 +248,9 @@ TEST(Number, IndexSettersFollowTheNumberType) {
   EXPECT_EQ(item.FileKey(), "K3");
   item.SetNumberType(ntSingle);
   EXPECT_EQ(item.FileKey(), "K");
-  TQorNumber element(nullptr, 300, 2, -1);
-  EXPECT_EQ(element.SerialCode(), 44);
+  TQorNumber element(nullptr, 5, 2, -1);
   EXPECT_EQ(element.GetNumberType(), ntVectorElement);
+  EXPECT_EQ(element.RowIndex(), 2);
 }
 
 TEST(Number, UpdateDataTakesTheBufferStart) {

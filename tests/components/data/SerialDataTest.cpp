@@ -92,6 +92,31 @@ TEST(SerialDataSetters, SerialCodeAndSignKeepTheOtherRequestBits) {
   EXPECT_EQ(item.RequestCode(), 7u | RC_TWO_BYTES);
 }
 
+// The constructor keeps the serial code it is given; the request code carries its low byte.
+// Only the setter cuts the serial code itself down to a byte.
+TEST(SerialDataSetters, ConstructorKeepsTheSerialCodeTheSetterMasksIt) {
+  struct Case {
+    const char* what;
+    std::unique_ptr<TQorSerialData> item;
+    int serialCode;
+    unsigned requestCode;
+  };
+  Case cases[] = {
+      {"number 300", std::make_unique<TQorNumber>(nullptr, 300, -1, -1), 300, 44u},
+      {"number 0x1FF", std::make_unique<TQorNumber>(nullptr, 0x1FF, -1, -1), 0x1FF, 0xFFu},
+      {"number 7", std::make_unique<TQorNumber>(nullptr, 7, -1, -1), 7, 7u},
+      {"packet 300", std::make_unique<TQorPacketData>(nullptr, 300), 300, 44u | RC_PACKET},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.item->SerialCode(), c.serialCode);
+    EXPECT_EQ(c.item->RequestCode(), c.requestCode);
+    c.item->SetSerialCode(c.serialCode);
+    EXPECT_EQ(c.item->SerialCode(), c.serialCode & 0xFF);
+    EXPECT_EQ(c.item->RequestCode(), c.requestCode);
+  }
+}
+
 TEST(SerialDataSetters, LimitsMustStayOrderedExceptWhileLoading) {
   TestItem item;
   item.SetMinValue(10);  // above the max of 0
