@@ -188,7 +188,7 @@ void TRefreshThread::SetPriority(TThreadPriority priority) {
 
 void TRefreshThread::ApplyPriority() {
   const int tid = native_id_.load();
-  if (tid != 0) setpriority(PRIO_PROCESS, static_cast<id_t>(tid), NiceFor(priority_));
+  if (tid != 0) setpriority(PRIO_PROCESS, static_cast<id_t>(tid), NiceFor(priority_.load()));
 }
 
 void TRefreshThread::ReloadAll() {

@@ -104,7 +104,9 @@ class TRefreshThread {
   std::atomic<bool> terminated_{false};
   std::atomic<bool> finished_{false};
   std::atomic<int> native_id_{0};
-  TThreadPriority priority_ = tpNormal;
+  // Written by the main thread, read by ours when it starts: both sides are atomic, so whichever
+  // runs second applies the latest priority.
+  std::atomic<TThreadPriority> priority_{tpNormal};
   std::function<std::uint32_t()> clock_;
   std::thread thread_;
 };
