@@ -73,14 +73,15 @@ void TNumericEdit::SetDouble(double value) {
   last_value_ = value;
 }
 
-double TNumericEdit::GetLimit(int index) const { return index == 1 ? max_value_ : min_value_; }
+double TNumericEdit::GetLimit(int index) const {
+  return index == kMaxLimit ? max_value_ : min_value_;
+}
 
 void TNumericEdit::SetLimit(int index, double value) {
-  if (index == 1) {
-    if (value >= min_value_) max_value_ = value;
-  } else if (value <= max_value_) {
+  if (index == kMaxLimit && value >= min_value_)
+    max_value_ = value;
+  else if (index == kMinLimit && value <= max_value_)
     min_value_ = value;
-  }
 }
 
 void TNumericEdit::SetVisibilityLevel(int level) {

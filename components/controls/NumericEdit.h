@@ -26,14 +26,17 @@ class TNumericEdit : public QLineEdit, public Component {
 
   double GetPrecision() const { return precision_; }
   void SetPrecision(double precision) { precision_ = precision; }
-  // Index 1 is MaxValue, any other index MinValue. A limit that would cross the other one is
-  // refused.
+  static constexpr int kMaxLimit = 1;
+  static constexpr int kMinLimit = 2;
+  // GetLimit reads MaxValue for index 1 and MinValue for any other. SetLimit sets MaxValue
+  // for index 1 and MinValue for index 2; it ignores other indexes and refuses a limit that
+  // would cross the other one.
   double GetLimit(int index) const;
   void SetLimit(int index, double value);
   double MinValue() const { return min_value_; }
-  void SetMinValue(double value) { SetLimit(2, value); }
+  void SetMinValue(double value) { SetLimit(kMinLimit, value); }
   double MaxValue() const { return max_value_; }
-  void SetMaxValue(double value) { SetLimit(1, value); }
+  void SetMaxValue(double value) { SetLimit(kMaxLimit, value); }
   bool LimitsActive() const;
 
   bool Validation = true;

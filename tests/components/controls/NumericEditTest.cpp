@@ -5,6 +5,7 @@
 
 #include "ControlTestSupport.h"
 #include "components/controls/NumericEdit.h"
+#include "components/controls/TypedKey.h"
 #include "platform/NumberText.h"
 #include "platform/Resource.h"
 
@@ -180,6 +181,76 @@ class NumericEditTest : public ::testing::Test {
   QLineEdit* after = nullptr;
 };
 
+// Strokes typed into the box holding 12 with the caret at `caret`.
+struct KeyPressCase {
+  const char* name;
+  int caret;
+  std::vector<Stroke> strokes;
+  std::u16string seen;  // the characters OnKeyPress saw, in order
+  const char* text;
+};
+
+std::ostream& operator<<(std::ostream& os, const KeyPressCase& c) { return os << c.name; }
+
+class NumericKeyPressTest : public NumericEditTest,
+                            public ::testing::WithParamInterface<KeyPressCase> {};
+
+TEST_P(NumericKeyPressTest, SeesAcceptedCharactersAndEnter) {
+  const KeyPressCase& c = GetParam();
+  std::u16string seen;
+  box->OnKeyPress = [&seen](Component*, char16_t& key) { seen += key; };
+  box->setCursorPosition(c.caret);
+  Send(box, c.strokes);
+  EXPECT_EQ(seen, c.seen);
+  EXPECT_EQ(box->text().toStdString(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NumericKeyPressTest, ::testing::Values(
+    KeyPressCase{"digit", 2, {'5'}, u"5", "125"},
+    KeyPressCase{"separator", 2, {','}, u",", "12,"},
+    KeyPressCase{"the other separator", 2, {'.'}, u"", "12"},
+    KeyPressCase{"second separator", 2, {',', ','}, u",", "12,"},
+    KeyPressCase{"backspace", 2, {Qt::Key_Backspace}, u"\b", "1"},
+    KeyPressCase{"minus above zero", 0, {'-'}, u"", "12"},
+    KeyPressCase{"letters blanks and plus", 2, {'a', ' ', '+'}, u"", "12"},
+    KeyPressCase{"paste", 2, {Stroke(Qt::Key_V, Qt::ControlModifier)}, u"", "12"},
+    KeyPressCase{"escape", 2, {'5', Qt::Key_Escape}, u"5", "12"},
+    KeyPressCase{"enter", 2, {'5', Qt::Key_Return}, u"5\r", "125"},
+    KeyPressCase{"enter that limits", 2, {'0', '0', Qt::Key_Enter}, u"00\r", "600"},
+    KeyPressCase{"enter on an empty text", 2, {Qt::Key_Backspace, Qt::Key_Backspace,
+                 Qt::Key_Return}, u"\b\b\r", "12"}));
+
+TEST_F(NumericEditTest, EnterReachesOnKeyPressNormalisedBeforeTheFocusMovesOn) {
+  box->SetNextControl(after);
+  QStringList textSeen;
+  bool focusedThen = false;
+  box->OnKeyPress = [&](Component*, char16_t& key) {
+    if (key != kCarriageReturn) return;
+    textSeen << box->text();
+    focusedThen = box->hasFocus();
+  };
+  box->setCursorPosition(2);
+  QTest::keyClicks(box, QStringLiteral(",346"));
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(textSeen, QStringList{QStringLiteral("12,35")});
+  EXPECT_TRUE(focusedThen);
+  EXPECT_TRUE(after->hasFocus());
+}
+
+TEST_F(NumericEditTest, OnKeyPressSeesACharacterBeforeTheTextAndMayChangeOrDropIt) {
+  QStringList textSeen;
+  box->OnKeyPress = [&](Component*, char16_t& key) {
+    textSeen << box->text();
+    if (key == u'5') key = u'7';
+    if (key == u'6') key = 0;
+  };
+  box->setCursorPosition(2);
+  QTest::keyClicks(box, QStringLiteral("563"));
+  EXPECT_EQ(textSeen, (QStringList{QStringLiteral("12"), QStringLiteral("127"),
+                                   QStringLiteral("127")}));
+  EXPECT_EQ(box->text(), QStringLiteral("1273"));
+}
+
 TEST_F(NumericEditTest, EscapeShowsTheLastValueSelected) {
   QTest::keyClicks(box, QStringLiteral("55"));
   QTest::keyClick(box, Qt::Key_Escape);
@@ -255,9 +326,20 @@ TEST(NumericLimitTest, ALimitThatWouldCrossTheOtherIsRefused) {
   EXPECT_EQ(box.MaxValue(), 600);
   EXPECT_EQ(box.GetLimit(1), 600);
   EXPECT_EQ(box.GetLimit(2), 10);
-  EXPECT_EQ(box.GetLimit(7), 10);
-  box.SetLimit(7, -3);  // any index but 1 is the lower limit
-  EXPECT_EQ(box.MinValue(), -3);
+  EXPECT_EQ(box.GetLimit(7), 10);  // any index but 1 reads the lower limit
+}
+
+TEST(NumericLimitTest, AnIndexOtherThanOneOrTwoSetsNothing) {
+  for (int index : {0, 3, 7, -1, -2}) {
+    SCOPED_TRACE(index);
+    TNumericEdit box;
+    box.SetLimit(1, 600);
+    box.SetLimit(2, 10);
+    box.SetLimit(index, -3);
+    box.SetLimit(index, 700);
+    EXPECT_EQ(box.MinValue(), 10);
+    EXPECT_EQ(box.MaxValue(), 600);
+  }
 }
 
 TEST(NumericResourceTest, TheWaveDialogsBoxIsSetByName) {
