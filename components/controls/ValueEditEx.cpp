@@ -78,8 +78,9 @@ bool TValueEditEx::InitData() {
   return InitFromItem(item_, [this](double value) { ShowValue(value); });
 }
 
+// A read-only box shows its item and never writes it.
 bool TValueEditEx::AcquireValue() {
-  if (!item_) return false;
+  if (!item_ || isReadOnly()) return false;
   const std::optional<double> typed = TextToNumber(text());
   if (!typed) {
     double kept = 0;
@@ -198,7 +199,7 @@ void TValueEditEx::KeyPress(char16_t c, QKeyEvent& event) {
     CommitByEnter();
     return;
   }
-  if (!AcceptsCharacter(c)) return;
+  if (isReadOnly() || !AcceptsCharacter(c)) return;
   if (OnKeyPress) OnKeyPress(this, c);
   if (c == 0) return;
   if (c == kBackspace && event.key() == Qt::Key_Backspace)

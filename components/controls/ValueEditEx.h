@@ -56,7 +56,8 @@ class TValueEditEx : public TCaptionedControl<QLineEdit>, public MessageTarget {
 
   // Reads the item afresh and shows its value; true at once without an item.
   bool InitData();
-  // The commit step of Enter: writes the text through the item.
+  // The commit step of Enter: writes the text through the item; false without an item and
+  // in a read-only box, which write nothing.
   bool AcquireValue();
   void FocusNextControl();
   void FocusPrevControl();

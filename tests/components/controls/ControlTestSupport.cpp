@@ -33,6 +33,17 @@ void OnlineParameter::Arrive(int raw) {
   item.Load();
 }
 
+void Send(QWidget* widget, const Stroke& stroke) {
+  if (stroke.character != 0)
+    QTest::keyClick(widget, stroke.character, stroke.modifiers);
+  else
+    QTest::keyClick(widget, stroke.key, stroke.modifiers);
+}
+
+void Send(QWidget* widget, const std::vector<Stroke>& strokes) {
+  for (const Stroke& stroke : strokes) Send(widget, stroke);
+}
+
 TestWindow::TestWindow() { resize(800, 600); }
 
 void TestWindow::ShowActive() {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 #include "components/comm/Qorconnection.h"
 #include "components/data/SerialData.h"
 #include "fixtures/FakeLink.h"
@@ -34,6 +36,20 @@ struct OnlineParameter {
   TQorConnection connection;
   TQorNumber item;
 };
+
+// One key stroke of a table of cases: a character typed as its key, or a key with modifiers.
+struct Stroke {
+  Stroke(char typed) : character(typed) {}
+  Stroke(Qt::Key pressed, Qt::KeyboardModifiers with = Qt::NoModifier)
+      : key(pressed), modifiers(with) {}
+
+  char character = 0;
+  Qt::Key key = Qt::Key_unknown;
+  Qt::KeyboardModifiers modifiers;
+};
+
+void Send(QWidget* widget, const Stroke& stroke);
+void Send(QWidget* widget, const std::vector<Stroke>& strokes);
 
 // A shown, active top-level window, so that focus and key events behave as on a desktop.
 class TestWindow : public QWidget {

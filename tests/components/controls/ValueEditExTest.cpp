@@ -155,6 +155,91 @@ class ValueEditTest : public ::testing::Test {
   QLineEdit* after = nullptr;
 };
 
+// ---------------------------------------------------------------- the owner's OnKeyPress
+
+// Strokes typed into the box holding 12 with the caret at `caret`; the item takes -10 ... 40
+// in steps of 0.1.
+struct KeyPressCase {
+  const char* name;
+  int caret;
+  std::vector<Stroke> strokes;
+  std::u16string seen;  // the characters OnKeyPress saw, in order
+  const char* text;
+};
+
+std::ostream& operator<<(std::ostream& os, const KeyPressCase& c) { return os << c.name; }
+
+class ValueEditKeyPressTest : public ValueEditTest,
+                              public ::testing::WithParamInterface<KeyPressCase> {};
+
+TEST_P(ValueEditKeyPressTest, SeesAcceptedCharactersOnlyNeverEnter) {
+  const KeyPressCase& c = GetParam();
+  param.item.SetMinValue(-10);
+  param.item.SetPrecision(0.1);
+  std::u16string seen;
+  box->OnKeyPress = [&seen](Component*, char16_t& key) { seen += key; };
+  box->setCursorPosition(c.caret);
+  Send(box, c.strokes);
+  EXPECT_EQ(seen, c.seen);
+  EXPECT_EQ(box->text().toStdString(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ValueEditKeyPressTest, ::testing::Values(
+    KeyPressCase{"digit", 2, {'5'}, u"5", "125"},
+    KeyPressCase{"point arrives as the separator", 2, {'.'}, u",", "12,"},
+    KeyPressCase{"second separator", 2, {',', '.'}, u",", "12,"},
+    KeyPressCase{"backspace", 2, {Qt::Key_Backspace}, u"\b", "1"},
+    KeyPressCase{"minus at the start", 0, {'-'}, u"-", "-12"},
+    KeyPressCase{"minus after a digit", 1, {'-'}, u"", "12"},
+    KeyPressCase{"letters blanks and plus", 2, {'a', ' ', '+'}, u"", "12"},
+    KeyPressCase{"paste", 2, {Stroke(Qt::Key_V, Qt::ControlModifier)}, u"", "12"},
+    KeyPressCase{"escape", 2, {'5', Qt::Key_Escape}, u"5", "12"},
+    KeyPressCase{"enter that commits", 2, {'5', Qt::Key_Return}, u"5", "40"},
+    KeyPressCase{"enter that fails", 2, {Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Enter},
+                 u"\b\b", "12"}));
+
+TEST_F(ValueEditTest, OnKeyPressSeesACharacterBeforeTheTextAndMayChangeOrDropIt) {
+  QStringList textSeen;
+  box->OnKeyPress = [&](Component*, char16_t& key) {
+    textSeen << box->text();
+    if (key == u'5') key = u'7';
+    if (key == u'6') key = 0;
+  };
+  box->setCursorPosition(2);
+  QTest::keyClicks(box, QStringLiteral("563"));
+  EXPECT_EQ(textSeen, (QStringList{QStringLiteral("12"), QStringLiteral("127"),
+                                   QStringLiteral("127")}));
+  EXPECT_EQ(box->text(), QStringLiteral("1273"));
+}
+
+TEST_F(ValueEditTest, AReadOnlyBoxRefusesTypingAndNeverWrites) {
+  param.item.SetMinValue(-10);
+  ASSERT_TRUE(box->SetProperty("ReadOnly", true));
+  std::u16string seen;
+  box->OnKeyPress = [&seen](Component*, char16_t& key) { seen += key; };
+  box->setCursorPosition(0);
+  Send(box, {'-', '5', '.', Qt::Key_Backspace, Qt::Key_Delete});
+  box->setCursorPosition(2);
+  Send(box, {'5', Qt::Key_Backspace});
+  EXPECT_EQ(box->text(), QStringLiteral("12"));
+  EXPECT_EQ(seen, u"");
+
+  box->setText(QStringLiteral("30"));
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(param.Writes(), 0);
+  EXPECT_EQ(box->sounds, 1);
+  EXPECT_EQ(box->text(), QStringLiteral("12"));
+  EXPECT_TRUE(WholeTextSelected(*box));
+  EXPECT_TRUE(box->hasFocus());
+
+  box->Validation = false;
+  box->setText(QStringLiteral("30"));
+  QTest::keyClick(box, Qt::Key_Tab);
+  ASSERT_FALSE(box->hasFocus());
+  EXPECT_EQ(param.Writes(), 0);
+  EXPECT_FALSE(box->AcquireValue());
+}
+
 TEST_F(ValueEditTest, ShowsTheValueThatArrivesInTheGeneralForm) {
   param.Scale(0.1);
   param.Arrive(25);
