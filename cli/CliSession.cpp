@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "components/storage/QorRegistryData.h"
 #include "components/translator/Translator.h"
 #include "config/Container.h"
+#include "datamodule/DisconnectedTime.h"
 #include "datamodule/SerialDataModule.h"
 #include "platform/Library.h"
 #include "platform/MainThread.h"
@@ -56,6 +59,36 @@ std::string ValueText(TQorSerialData& item, double value) {
   return text;
 }
 
+// The built wave's probe-disconnected time has no item of its own: it is kept in two bytes
+// and read and written under this name, as the wave dialog does.
+constexpr std::string_view kDisconnectedTimeName = "TempoSondaSconnessa";
+
+bool IsDisconnectedTimeName(std::string_view name) {
+  return name.size() == kDisconnectedTimeName.size() &&
+         std::equal(name.begin(), name.end(), kDisconnectedTimeName.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+struct DisconnectedItems {
+  TQorNumber* periods;
+  TQorNumber* ticks;
+  explicit operator bool() const { return periods && ticks; }
+};
+
+DisconnectedItems FindDisconnectedItems(TSerialDataModule& module) {
+  return {module.Number(kDisconnectedPeriodsItem), module.Number(kDisconnectedTicksItem)};
+}
+
+std::string DisconnectedTimeValue(const DisconnectedItems& items) {
+  return DisconnectedTimeText(ReadDisconnectedHundredths(*items.periods, *items.ticks)) + " s";
+}
+
+int ReportNoDisconnectedItems() {
+  std::fprintf(stderr, "error: the catalogue has no probe-disconnected time\n");
+  return kExitFailure;
+}
+
 std::optional<double> ParseUserValue(const std::string& text) {
   if (auto v = TextToFloat(text)) return v;
   std::string other = text;
@@ -82,6 +115,7 @@ std::string UsageText() {
       "  dump [--format table|ini] every parameter; 'ini' prints the text a save would encrypt\n"
       "  get NAME                 one parameter or live value (component name or file key)\n"
       "  set NAME VALUE           write a parameter, VALUE in user units\n"
+      "                           (TempoSondaSconnessa: the wave's probe-disconnected time, s)\n"
       "  save FILE                save the configuration to an encrypted file\n"
       "  load FILE                load an encrypted configuration file into the controller\n"
       "  live [--count N]         N lines of live values as the configuration window shows them\n"
@@ -264,6 +298,34 @@ int CliSession::Dump(const std::string& format) {
     std::printf("%-28s %-46s %s\n", n->Name().c_str(), n->FileKeyName.c_str(),
                 ValueText(*n, n->GetDouble()).c_str());
   }
+  if (const DisconnectedItems items = FindDisconnectedItems(*module_))
+    std::printf("%-28s %-46s %s\n", std::string(kDisconnectedTimeName).c_str(), "",
+                DisconnectedTimeValue(items).c_str());
+  return kExitOk;
+}
+
+int CliSession::GetDisconnectedTime() {
+  const DisconnectedItems items = FindDisconnectedItems(*module_);
+  if (!items) return ReportNoDisconnectedItems();
+  std::printf("%s\n", DisconnectedTimeValue(items).c_str());
+  return kExitOk;
+}
+
+// The same bytes in the same order as the wave dialog's Enter key.
+int CliSession::SetDisconnectedTime(const std::string& value) {
+  const DisconnectedItems items = FindDisconnectedItems(*module_);
+  if (!items) return ReportNoDisconnectedItems();
+  const auto hundredths = ParseDisconnectedHundredths(value);
+  if (!hundredths) {
+    std::fprintf(stderr, "error: %s is not a number\n", value.c_str());
+    return kExitFailure;
+  }
+  const std::string name(kDisconnectedTimeName);
+  if (!WriteDisconnectedHundredths(*items.periods, *items.ticks, *hundredths)) {
+    std::fprintf(stderr, "error: %s was not written\n", name.c_str());
+    return kExitFailure;
+  }
+  std::printf("%s = %s\n", name.c_str(), DisconnectedTimeValue(items).c_str());
   return kExitOk;
 }
 
@@ -275,6 +337,7 @@ void CliSession::RefreshLiveValues() {
 }
 
 int CliSession::Get(const std::string& name) {
+  if (IsDisconnectedTimeName(name)) return GetDisconnectedTime();
   if (TQorNumber* n = module_->FindParameter(name)) {
     std::printf("%s\n", ValueText(*n, n->GetDouble()).c_str());
     return kExitOk;
@@ -289,6 +352,7 @@ int CliSession::Get(const std::string& name) {
 }
 
 int CliSession::Set(const std::string& name, const std::string& value) {
+  if (IsDisconnectedTimeName(name)) return SetDisconnectedTime(value);
   TQorNumber* n = module_->FindParameter(name);
   if (!n) {
     std::fprintf(stderr, "error: no parameter named %s\n", name.c_str());

@@ -53,6 +53,8 @@ class CliSession {
   int Dump(const std::string& format);
   int Get(const std::string& name);
   int Set(const std::string& name, const std::string& value);
+  int GetDisconnectedTime();
+  int SetDisconnectedTime(const std::string& value);
   int Save(const std::string& file);
   int Load(const std::string& file);
   int Live(int count);

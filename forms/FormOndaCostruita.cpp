@@ -10,12 +10,11 @@
 #include "components/controls/ValueEditEx.h"
 #include "components/data/SerialData.h"
 #include "components/translator/Translator.h"
+#include "datamodule/DisconnectedTime.h"
 #include "datamodule/SerialDataModule.h"
-#include "forms/DisconnectedTime.h"
 #include "forms/FormOndaCostruitaResource.h"
 #include "forms/PlainControl.h"
 #include "forms/ResourceWidgets.h"
-#include "platform/NumberText.h"
 
 namespace vzt {
 
@@ -43,8 +42,6 @@ const CaptionText kCaptionTexts[] = {
 const char* const kStandardWave[] = {"NVolteAlto", "NVolteBasso", "NRipetizioniOnda", "NVolteTri", "NRipetizioniTri"};
 
 const char* const kTimeBox = "NumericEditSondaSconnessa";
-const char* const kPeriodsItem = "NRipetizioniTri";
-const char* const kTicksItem = "NVolteTri";
 
 }  // namespace
 
@@ -95,15 +92,13 @@ void TFormOndaCostruita::InitialiseBoxes() {
     if (auto* box = Control<TValueEditEx>(name)) box->InitData();
 }
 
-// The whole seconds the controller's two bytes stand for.
+// The time the controller's two bytes stand for, to the hundredth.
 void TFormOndaCostruita::ShowDisconnectedTime() {
-  TQorNumber* ticks = module_.Number(kTicksItem);
-  TQorNumber* periods = module_.Number(kPeriodsItem);
+  TQorNumber* periods = module_.Number(kDisconnectedPeriodsItem);
+  TQorNumber* ticks = module_.Number(kDisconnectedTicksItem);
   auto* box = Control<TNumericEdit>(kTimeBox);
-  if (!ticks || !periods || !box) return;
-  const int v = ticks->GetInt();
-  const int r = periods->GetInt();
-  box->setText(QString::number(DisconnectedWholeSeconds(r, v)));
+  if (!periods || !ticks || !box) return;
+  box->setText(QString::fromStdString(DisconnectedTimeText(ReadDisconnectedHundredths(*periods, *ticks))));
 }
 
 // Enter confirms the time; the key goes on to the box, which shows the time as it keeps it.
@@ -111,14 +106,14 @@ void TFormOndaCostruita::NumericEditSondaSconnessaKeyDown(Component*, int& key, 
   if (key == Qt::Key_Return || key == Qt::Key_Enter) WriteDisconnectedTime();
 }
 
+// A text that is no number stores a time of 0.
 void TFormOndaCostruita::WriteDisconnectedTime() {
   auto* box = Control<TNumericEdit>(kTimeBox);
-  TQorNumber* periods = module_.Number(kPeriodsItem);
-  TQorNumber* ticks = module_.Number(kTicksItem);
+  TQorNumber* periods = module_.Number(kDisconnectedPeriodsItem);
+  TQorNumber* ticks = module_.Number(kDisconnectedTicksItem);
   if (!box || !periods || !ticks) return;
-  const long double seconds = TextToFloat(box->text().toStdString()).value_or(0);
-  for (const DisconnectedTimeWrite& write : DisconnectedTimeWrites(seconds))
-    (write.byte == DisconnectedTimeWrite::Periods ? periods : ticks)->SetInt(write.value);
+  const long long hundredths = ParseDisconnectedHundredths(box->text().toStdString()).value_or(0);
+  WriteDisconnectedHundredths(*periods, *ticks, hundredths);
 }
 
 // Without a cancel button Escape closes nothing; the dialog closes with OK or its close box.

@@ -95,6 +95,32 @@ TEST_F(CliTest, OfflineEditsStayInTheProgram) {
   }
 }
 
+// The probe-disconnected time is written as its two bytes and read back from them.
+TEST_F(CliTest, DisconnectedTimeIsKeptInPeriodsAndTicks) {
+  struct Case {
+    const char* typed;
+    const char* periods;
+    const char* ticks;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"12,24", "3 s", "100 s", "12.24 s"}, {"6", "2 s", "44 s", "6 s"},     {"128", "25 s", "0 s", "128 s"},
+      {"605", "117 s", "0 s", "599.04 s"},  {"0.015", "0 s", "0 s", "0 s"}, {"-3", "0 s", "0 s", "0 s"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = Cli({"--offline", "set", "TempoSondaSconnessa", c.typed, "get", "NRipetizioniTri", "get",
+                                "NVolteTri", "get", "temposondasconnessa"});
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    const std::string expected = std::string("TempoSondaSconnessa = ") + c.shown + "\n" + c.periods + "\n" +
+                                 c.ticks + "\n" + c.shown + "\n";
+    EXPECT_TRUE(Contains(run.output, expected)) << c.typed << ":\n" << run.output;
+  }
+
+  const ProgramRun bad = Cli({"--offline", "set", "TempoSondaSconnessa", "soon"});
+  EXPECT_EQ(bad.exit_code, 1) << bad.output;
+  EXPECT_TRUE(Contains(bad.output, "error: soon is not a number")) << bad.output;
+}
+
 TEST_F(CliTest, DumpIniIsTheTextASaveEncrypts) {
   const ProgramRun dump = Cli({"--offline", "dump", "--format", "ini"});
   ASSERT_EQ(dump.exit_code, 0);
@@ -167,6 +193,19 @@ TEST_F(CliControllerTest, SetSaveAndLoadReachTheControllersMemory) {
   EXPECT_TRUE(Contains(Run({"get", "GiriCutOff"}).output, "1000 RPM"));
   ASSERT_EQ(Run({"load", Path("a.qcf")}).exit_code, 0);
   EXPECT_TRUE(Contains(Run({"get", "GiriCutOff"}).output, "2000 RPM"));
+}
+
+TEST_F(CliControllerTest, DisconnectedTimeReachesTheControllersTwoBytes) {
+  Start();
+  const ProgramRun set = Run({"set", "TempoSondaSconnessa", "12.24"});
+  ASSERT_EQ(set.exit_code, 0) << set.output;
+  EXPECT_TRUE(Contains(set.output, "TempoSondaSconnessa = 12.24 s\n")) << set.output;
+
+  const ProgramRun get = Run({"get", "NRipetizioniTri", "get", "NVolteTri", "get", "TempoSondaSconnessa"});
+  EXPECT_TRUE(Contains(get.output, "3 s\n100 s\n12.24 s\n")) << get.output;
+  const ProgramRun dump = Run({"dump"});
+  EXPECT_EQ(CountLines(dump.output, "TempoSondaSconnessa "), 1) << dump.output;
+  EXPECT_TRUE(Contains(dump.output, " 12.24 s\n")) << dump.output;
 }
 
 TEST_F(CliControllerTest, LivePrintsThePanelLines) {

@@ -103,8 +103,9 @@ TEST_P(OpenTest, ShowsTheTimeTheBytesHold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, OpenTest,
-                         ::testing::Values(OpenCase{3, 100, "12"}, OpenCase{1, 0, "5"}, OpenCase{0, 0, "0"},
-                                           OpenCase{117, 0, "599"}, OpenCase{200, 10, "1019"}));
+                         ::testing::Values(OpenCase{3, 100, "12.24"}, OpenCase{1, 0, "5.12"}, OpenCase{0, 0, "0"},
+                                           OpenCase{1, 75, "1.5"}, OpenCase{25, 0, "128"},
+                                           OpenCase{117, 0, "599.04"}, OpenCase{200, 10, "1019.08"}));
 
 struct EnterCase {
   const char* what;
@@ -139,23 +140,24 @@ INSTANTIATE_TEST_SUITE_P(
         EnterCase{"One", "1", '.', {{kPeriods, 0}, {kTicks, 50}, {kPeriods, 1}}, "1"},
         EnterCase{"Zero", "0", '.', {{kPeriods, 0}, {kTicks, 0}}, "0"},
         EnterCase{"Empty", "", '.', {{kPeriods, 0}, {kTicks, 0}}, "0"},
-        EnterCase{"BeyondTheLongest", "605", '.', {{kPeriods, 117}, {kTicks, 0}}, "599"},
-        EnterCase{"Six", "6", '.', {{kPeriods, 1}, {kTicks, 43}, {kPeriods, 2}}, "5"},
-        EnterCase{"Ten", "10", '.', {{kPeriods, 1}, {kTicks, 243}, {kPeriods, 2}}, "9"},
-        EnterCase{"Eleven", "11", '.', {{kPeriods, 2}, {kTicks, 37}, {kPeriods, 3}}, "10"},
-        EnterCase{"OneAndAHalfItalian", "1,5", ',', {{kPeriods, 0}, {kTicks, 75}, {kPeriods, 1}}, "1"},
-        EnterCase{"OneTwentyEight", "128", '.', {{kPeriods, 24}, {kTicks, 255}, {kPeriods, 25}}, "127"}),
+        EnterCase{"BeyondTheLongest", "605", '.', {{kPeriods, 117}, {kTicks, 0}}, "599.04"},
+        EnterCase{"Six", "6", '.', {{kPeriods, 1}, {kTicks, 44}, {kPeriods, 2}}, "6"},
+        EnterCase{"Ten", "10", '.', {{kPeriods, 1}, {kTicks, 244}, {kPeriods, 2}}, "10"},
+        EnterCase{"Eleven", "11", '.', {{kPeriods, 2}, {kTicks, 38}, {kPeriods, 3}}, "11"},
+        EnterCase{"TwoDecimals", "12.24", '.', {{kPeriods, 2}, {kTicks, 100}, {kPeriods, 3}}, "12.24"},
+        EnterCase{"OneAndAHalfItalian", "1,5", ',', {{kPeriods, 0}, {kTicks, 75}, {kPeriods, 1}}, "1,5"},
+        EnterCase{"OneTwentyEight", "128", '.', {{kPeriods, 25}, {kTicks, 0}}, "128"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(WaveDialogTest, StandardButtonWritesTheDefaultWaveWhileTheLinkIsOpen) {
   Open({{kHigh, 50}, {kLow, 60}, {kWaves, 9}, {kTicks, 7}, {kPeriods, 3}});
-  ASSERT_EQ(TimeBox().text(), "10");
+  ASSERT_EQ(TimeBox().text(), "10.38");
   auto& standard = *dialog->Control<QAbstractButton>("ButtonStandard");
 
   link.open = false;
   QTest::mouseClick(&standard, Qt::LeftButton);
   EXPECT_TRUE(Writes().empty());
-  EXPECT_EQ(TimeBox().text(), "10");
+  EXPECT_EQ(TimeBox().text(), "10.38");
 
   link.open = true;
   QTest::mouseClick(&standard, Qt::LeftButton);
