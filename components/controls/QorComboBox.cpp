@@ -1,8 +1,8 @@
-#include "platform/NumberText.h"
 #include "components/controls/QorComboBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 
 #include "components/controls/ChildLabel.h"
@@ -11,6 +11,7 @@
 #include "components/controls/Resizer.h"
 #include "components/controls/TypedKey.h"
 #include "components/controls/WidgetProperties.h"
+#include "platform/NumberText.h"
 
 namespace vzt {
 
@@ -129,8 +130,30 @@ void TQorComboBox::KeyPress(char16_t c, QKeyEvent* event) {
       showPopup();
   }
   if (OnKeyPress) OnKeyPress(this, c);
-  if (event && c != 0 && c != kCarriageReturn) QComboBox::keyPressEvent(event);
+  if (event && c != 0 && c != kCarriageReturn) TypeIntoList(c, *event);
   pending_ = IsListOpen();
+}
+
+void TQorComboBox::TypeIntoList(char16_t c, QKeyEvent& event) {
+  if (isEditable())
+    QComboBox::keyPressEvent(&event);
+  else
+    SearchList(c);
+}
+
+// Qt's own search of a closed list, except that Space is a character like any other (Qt
+// would open the list) and the character is the one the owner's OnKeyPress left. A new
+// entry found counts as the user's choice.
+void TQorComboBox::SearchList(char16_t c) {
+  if (!QChar(c).isPrint()) return;
+  QAbstractItemView* list = view();
+  const int before = currentIndex();
+  list->setCurrentIndex(model()->index(before, modelColumn(), rootModelIndex()));
+  list->keyboardSearch(QString(QChar(c)));
+  const int found = list->currentIndex().row();
+  if (found < 0 || found == before) return;
+  setCurrentIndex(found);
+  emit activated(found);
 }
 
 void TQorComboBox::keyPressEvent(QKeyEvent* event) {
@@ -192,7 +215,9 @@ bool TQorComboBox::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view() && IsListOpen() &&
       (type == QEvent::KeyPress || type == QEvent::ShortcutOverride)) {
     // The list's own handling of these keys runs as a shortcut override; claim them first.
-    if (OpenListKey(static_cast<QKeyEvent&>(*event), type == QEvent::KeyPress)) {
+    auto& key = static_cast<QKeyEvent&>(*event);
+    const bool pressed = type == QEvent::KeyPress;
+    if (OpenListKey(key, pressed) || (pressed && TypeIntoOpenList(key))) {
       event->accept();
       return true;
     }
@@ -240,8 +265,25 @@ bool TQorComboBox::OpenListKey(QKeyEvent& event, bool act) {
   return consumed || enter;
 }
 
+// A character typed into the open list goes through the owner's OnKeyPress and then moves
+// the highlight by the list's search; the choice still waits for Enter.
+bool TQorComboBox::TypeIntoOpenList(const QKeyEvent& event) {
+  char16_t c = TypedCharacter(event);
+  if (c == 0) return false;
+  if (OnKeyPress) OnKeyPress(this, c);
+  if (QChar(c).isPrint()) view()->keyboardSearch(QString(QChar(c)));
+  return true;
+}
+
+// The row the user sees highlighted, or -1. A list that opens without a selection gets a
+// current row from Qt as it takes the focus, but shows it unselected: that is no choice.
+int TQorComboBox::HighlightedRow() const {
+  const QModelIndex current = view()->currentIndex();
+  return view()->selectionModel()->isSelected(current) ? current.row() : -1;
+}
+
 void TQorComboBox::CommitOpenList() {
-  const int row = view()->currentIndex().row();
+  const int row = HighlightedRow();
   hidePopup();
   if (row >= 0 && row != currentIndex()) {
     setCurrentIndex(row);

@@ -72,9 +72,13 @@ class TQorComboBox : public TCaptionedControl<QComboBox>, public MessageTarget {
  private:
   void Change();
   void KeyPress(char16_t c, QKeyEvent* event);
+  void TypeIntoList(char16_t c, QKeyEvent& event);
+  void SearchList(char16_t c);
   void Commit();
   bool KeyDownClosed(QKeyEvent& event);
   bool OpenListKey(QKeyEvent& event, bool act);
+  bool TypeIntoOpenList(const QKeyEvent& event);
+  int HighlightedRow() const;
   void CommitOpenList();
   void CloseListRestoring();
   void Leave();

@@ -204,6 +204,47 @@ TEST_F(ComboTest, TypingTheFirstLetterSelectsAndWrites) {
   EXPECT_EQ(combo->EntryIndex(), 3);
 }
 
+TEST_F(ComboTest, SpaceInTheClosedListIsTypedLikeAnyCharacter) {
+  combo->SetItemsText(QStringLiteral("Standard\nDebole\nMedio\nMedio alto\nForte"));
+  param.Arrive(1);
+  QTest::keyClicks(combo, QStringLiteral("medio a"));
+  EXPECT_FALSE(combo->IsListOpen());
+  EXPECT_EQ(combo->currentIndex(), 3);
+  EXPECT_EQ(param.Byte(), 3);
+  EXPECT_EQ(changes, (std::vector<Change>{{2, 0}, {3, 1}}));
+}
+
+TEST_F(ComboTest, MovesInTheOpenListAreReportedOnceWhenCommitted) {
+  OpenList();
+  ListKey(Qt::Key_Down);
+  ListKey(Qt::Key_Down);
+  ListKey(Qt::Key_Up);
+  EXPECT_TRUE(changes.empty());
+  ListKey(Qt::Key_Return);
+  EXPECT_EQ(changes, (std::vector<Change>{{2, 0}}));
+  EXPECT_EQ(param.Byte(), 2);
+
+  // Away and back again is no change, though Enter writes the entry again.
+  OpenList();
+  ListKey(Qt::Key_Down);
+  ListKey(Qt::Key_Up);
+  ListKey(Qt::Key_Return);
+  EXPECT_EQ(changes.size(), 1u);
+  EXPECT_EQ(param.Writes(), 2);
+}
+
+TEST_F(ComboTest, EnterWithNoEntrySelectedWritesNothing) {
+  param.Arrive(9);  // no entry for 9
+  ASSERT_EQ(combo->currentIndex(), -1);
+  OpenList();
+  ListKey(Qt::Key_Return);
+  EXPECT_FALSE(combo->IsListOpen());
+  EXPECT_EQ(combo->currentIndex(), -1);
+  EXPECT_EQ(combo->EntryIndex(), -1);
+  EXPECT_EQ(param.Writes(), 0);
+  EXPECT_TRUE(changes.empty());
+}
+
 TEST_F(ComboTest, EndAndHomeOfTheClosedListWriteAtOnce) {
   QTest::keyClick(combo, Qt::Key_End);
   EXPECT_EQ(param.Byte(), 3);
@@ -261,6 +302,75 @@ TEST_F(ComboTest, TheCaptionLabelFollowsTheBox) {
   EXPECT_EQ(label->x(), 600 - 80);
   combo->hide();
   EXPECT_FALSE(label->isVisible());
+}
+
+// ---------------------------------------------------------------- the owner's OnKeyPress
+
+// Strokes for the box itself or, once it is open, for its list.
+struct ComboStroke {
+  bool toList;
+  Stroke stroke;
+};
+
+struct KeyPressCase {
+  const char* name;
+  std::vector<ComboStroke> strokes;
+  std::u16string seen;  // the characters OnKeyPress saw, in order
+  int entry;            // selected afterwards
+  int writes;
+};
+
+std::ostream& operator<<(std::ostream& os, const KeyPressCase& c) { return os << c.name; }
+
+ComboStroke Box(Stroke stroke) { return {false, stroke}; }
+ComboStroke List(Stroke stroke) { return {true, stroke}; }
+
+class ComboKeyPressTest : public ComboTest, public ::testing::WithParamInterface<KeyPressCase> {};
+
+TEST_P(ComboKeyPressTest, SeesTypedCharactersAndTheEnterOfACommit) {
+  const KeyPressCase& c = GetParam();
+  std::u16string seen;
+  combo->OnKeyPress = [&seen](Component*, char16_t& key) { seen += key; };
+  for (const ComboStroke& s : c.strokes) {
+    ASSERT_EQ(combo->IsListOpen(), s.toList);
+    Send(s.toList ? List() : static_cast<QWidget*>(combo), s.stroke);
+  }
+  EXPECT_EQ(seen, c.seen);
+  EXPECT_EQ(combo->currentIndex(), c.entry);
+  EXPECT_EQ(param.Writes(), c.writes);
+  EXPECT_FALSE(combo->IsListOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(ClosedList, ComboKeyPressTest, ::testing::Values(
+    KeyPressCase{"letter that picks an entry", {Box('f')}, u"f\r", 3, 1},
+    KeyPressCase{"letter that matches nothing", {Box('x')}, u"x", 1, 0},
+    KeyPressCase{"space", {Box(' ')}, u" ", 1, 0},
+    KeyPressCase{"backspace", {Box(Qt::Key_Backspace)}, u"\b", 1, 0},
+    KeyPressCase{"escape", {Box(Qt::Key_Escape)}, u"\x1b", 1, 0},
+    KeyPressCase{"end picks the last entry", {Box(Qt::Key_End)}, u"\r", 3, 1},
+    KeyPressCase{"arrow moves the focus", {Box(Qt::Key_Down)}, u"", 1, 0}));
+
+INSTANTIATE_TEST_SUITE_P(OpenList, ComboKeyPressTest, ::testing::Values(
+    KeyPressCase{"enter opens, enter commits",
+                 {Box(Qt::Key_Return), List(Qt::Key_Down), List(Qt::Key_Return)}, u"\r\r", 2, 1},
+    KeyPressCase{"enter commits the same entry", {Box(Qt::Key_Return), List(Qt::Key_Enter)},
+                 u"\r\r", 1, 1},
+    KeyPressCase{"escape closes", {Box(Qt::Key_Return), List(Qt::Key_Down), List(Qt::Key_Escape)},
+                 u"\r", 1, 0},
+    KeyPressCase{"letter moves the highlight, enter commits",
+                 {Box(Qt::Key_Return), List('f'), List(Qt::Key_Return)}, u"\rf\r", 3, 1}));
+
+TEST_F(ComboTest, OnKeyPressSeesACharacterBeforeTheSearchAndMayChangeOrDropIt) {
+  combo->OnKeyPress = [](Component*, char16_t& key) {
+    if (key == u'x') key = u'm';
+    if (key == u'f') key = 0;
+  };
+  QTest::keyClick(combo, 'f');
+  EXPECT_EQ(combo->currentIndex(), 1);
+  EXPECT_EQ(param.Writes(), 0);
+  QTest::keyClick(combo, 'x');
+  EXPECT_EQ(combo->currentIndex(), 2);
+  EXPECT_EQ(param.Byte(), 2);
 }
 
 TEST(ComboConstructionTest, IsADropDownListWithAChainCaptionAndResizer) {
