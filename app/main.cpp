@@ -13,14 +13,7 @@
 #include "app/ProgramIcon.h"
 #include "app/QtHost.h"
 #include "datamodule/SerialDataModule.h"
-
-#if defined(VZT_HAVE_FORMS) && __has_include("forms/FormConfig.h")
 #include "forms/FormConfig.h"
-using ConfigForm = vzt::TFormConfig;
-#else
-#include "app/FormConfigPlaceholder.h"
-using ConfigForm = vzt::TFormConfigPlaceholder;
-#endif
 
 namespace {
 
@@ -34,7 +27,7 @@ void RunProgram(QApplication& application) {
   vzt::TSerialDataModule module(moduleOptions);
   vzt::TFormMain formMain(module, host);
   host.SetMainWindow(&formMain);
-  auto config = std::make_unique<vzt::ConfigWindowAdapter<ConfigForm>>(module, &formMain);
+  auto config = std::make_unique<vzt::ConfigWindowAdapter<vzt::TFormConfig>>(module, &formMain);
   host.SetConfigWindow(config.get());
   formMain.SetConfigWindow(config.get());
   vzt::LinkMessageRouter::Install(&module, &formMain, config.get());

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/ConfigWindowAdapter.h"
-#include "app/FormConfigPlaceholder.h"
 #include "app/FormMain.h"
 #include "app/LinkMessageRouter.h"
 #include "app/QtHost.h"
@@ -21,6 +20,7 @@
 #include "components/storage/QorRegistryData.h"
 #include "components/translator/Translator.h"
 #include "datamodule/SerialDataModule.h"
+#include "forms/FormConfig.h"
 
 namespace vzt::test {
 
@@ -35,10 +35,10 @@ struct RecordedBox {
 
 // The program's objects as main() makes them: the Qt host with its message boxes recorded
 // instead of shown, the data module, the main window with a stubbed file dialog, the
-// stand-in configuration window, and the routing of the library's messages.
+// vehicle configuration window, and the routing of the library's messages.
 class AppFixture : public ::testing::Test {
  protected:
-  using Placeholder = ConfigWindowAdapter<TFormConfigPlaceholder>;
+  using ConfigForm = ConfigWindowAdapter<TFormConfig>;
 
   void SetUp() override { StoreLanguage(0); }
   void TearDown() override { Destroy(); }
@@ -61,7 +61,7 @@ class AppFixture : public ::testing::Test {
         return fileName;
       };
     form = std::make_unique<TFormMain>(*module, host, options);
-    config = std::make_unique<Placeholder>(*module, form.get());
+    config = std::make_unique<ConfigForm>(*module, form.get());
     host.SetMainWindow(form.get());
     host.SetConfigWindow(config.get());
     form->SetConfigWindow(config.get());
@@ -139,7 +139,7 @@ class AppFixture : public ::testing::Test {
   QtHost host;
   std::unique_ptr<TSerialDataModule> module;
   std::unique_ptr<TFormMain> form;
-  std::unique_ptr<Placeholder> config;
+  std::unique_ptr<ConfigForm> config;
   std::vector<RecordedBox> boxes;
   std::vector<FileDialogKind> asked;
   QString fileName;

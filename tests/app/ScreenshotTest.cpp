@@ -1,6 +1,6 @@
 // Renders every window of the program into PNG files in the build folder, for a reviewer
 // to look at: the main window connected to the simulated controller, the about box, the
-// wait window and the stand-in configuration window.
+// wait window and the vehicle configuration window.
 
 #include <QAction>
 #include <QDir>
