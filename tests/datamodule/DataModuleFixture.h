@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,10 +24,16 @@ class DataModuleTest : public ::testing::Test {
     DataModuleOptions options;
     options.dllName = "";
     options.host = &host;
-    options.wait = [this](std::uint32_t ms) { waits.push_back(ms); };
+    options.wait = [this](std::uint32_t ms) {
+      waits.push_back(ms);
+      if (on_wait) on_wait(ms);
+    };
     module = std::make_unique<TSerialDataModule>(options);
   }
   ~DataModuleTest() override {
+    // Hooks of derived fixtures may refer to members already gone; disconnecting calls the link.
+    link.observer = nullptr;
+    on_wait = nullptr;
     module.reset();
     SetDecimalSeparator('\0');
   }
@@ -43,6 +50,7 @@ class DataModuleTest : public ::testing::Test {
   RecordingHost host;
   FakeLink link;
   std::vector<std::uint32_t> waits;
+  std::function<void(std::uint32_t ms)> on_wait;
   std::unique_ptr<TSerialDataModule> module;
 };
 

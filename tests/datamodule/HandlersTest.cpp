@@ -37,6 +37,93 @@ TEST_F(HandlersTest, IgnitionTypeRescalesTheThresholdsKeepingTheirRpm) {
   EXPECT_EQ(P("ValoreGiri").CoeffB, 58500);
 }
 
+// The controller's memory after every step of a change of ignition type, and the order of the
+// steps: the four thresholds are read in RPM with the old constant, the handler waits, then
+// each is written back under the new constant. GiriFuoriGiri holds 11700 RPM, above its limit
+// of 8000: it is written with the limits off, so its RPM survive (clamped it would be 8000).
+struct RescaleCase {
+  int ignition;
+  int sbananata, cutOff, fuoriGiri, perCambio;  // the bytes for 4500, 1500, 11700, 2000 RPM
+  double k;
+};
+
+void PrintTo(const RescaleCase& c, std::ostream* os) { *os << "ignition type " << c.ignition; }
+
+class IgnitionRescaleTest : public HandlersTest, public ::testing::WithParamInterface<RescaleCase> {
+ protected:
+  using Memory = std::array<unsigned char, 256>;
+  struct Step {
+    std::string call;
+    Memory memory;  // the controller's memory once the call is done
+  };
+
+  void SetUp() override {
+    HandlersTest::SetUp();
+    link.memory[213] = 26;  // 4500 RPM
+    before = link.memory;
+    link.observer = [this](const std::string& call) { steps.push_back({call, link.memory}); };
+    on_wait = [this](std::uint32_t ms) { steps.push_back({"wait " + std::to_string(ms), link.memory}); };
+  }
+
+  // `before` with the given bytes changed.
+  Memory With(std::initializer_list<std::pair<int, int>> bytes) const {
+    Memory m = before;
+    for (auto [address, value] : bytes) m[static_cast<std::size_t>(address)] = static_cast<unsigned char>(value);
+    return m;
+  }
+
+  Memory before{};
+  std::vector<Step> steps;
+};
+
+TEST_P(IgnitionRescaleTest, RewritesEveryThresholdInOrderKeepingItsRpm) {
+  const RescaleCase& c = GetParam();
+  const int byte163 = 0x08 | c.ignition;
+  ASSERT_TRUE(N("TipoAccensione").SetInt(c.ignition));
+
+  const Memory ignition = With({{163, byte163}});
+  const Memory sbananata = With({{163, byte163}, {213, c.sbananata}});
+  const Memory cutOff = With({{163, byte163}, {213, c.sbananata}, {204, c.cutOff}});
+  const Memory fuoriGiri = With({{163, byte163}, {213, c.sbananata}, {204, c.cutOff}, {225, c.fuoriGiri}});
+  const Memory perCambio =
+      With({{163, byte163}, {213, c.sbananata}, {204, c.cutOff}, {225, c.fuoriGiri}, {223, c.perCambio}});
+  const auto write = [](int address, int value) {
+    return "WriteByAddress 0 " + std::to_string(address) + " " + std::to_string(value);
+  };
+  const std::vector<std::pair<std::string, Memory>> expected = {
+      {"ReadByAddress 0 163", before},  // the ignition type's bits go into the byte as it is
+      {write(163, byte163), ignition},
+      {"ReadByAddress 0 223", ignition},  // the thresholds in RPM, with the old constant
+      {"ReadByAddress 0 213", ignition},
+      {"ReadByAddress 0 204", ignition},
+      {"ReadByAddress 0 225", ignition},
+      {"wait 1000", ignition},
+      {write(213, c.sbananata), sbananata},
+      {write(204, c.cutOff), cutOff},
+      {write(225, c.fuoriGiri), fuoriGiri},
+      {"ReadByAddress 0 163", fuoriGiri},  // changeover mode 1: byte 223 is a speed
+      {write(223, c.perCambio), perCambio},
+  };
+  ASSERT_EQ(steps.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(steps[i].call, expected[i].first) << "step " << i;
+    EXPECT_EQ(steps[i].memory, expected[i].second) << "step " << i << ": " << steps[i].call;
+  }
+
+  EXPECT_FALSE(N("GiriFuoriGiri").DisableLimits);
+  for (const char* name : {"GiriPerCambio", "GiriSbananata", "GiriCutOff", "GiriFuoriGiri"})
+    EXPECT_EQ(N(name).CoeffB, c.k) << name;
+  EXPECT_EQ(P("ValoreGiri").CoeffB, c.k);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Constants, IgnitionRescaleTest,
+    ::testing::Values(RescaleCase{3, 13, 39, 5, 29, 58500},   // 2000 RPM: 29.25
+                      RescaleCase{1, 21, 62, 8, 47, 93600},   // 20.8, 62.4, 8, 46.8
+                      RescaleCase{2, 17, 52, 7, 39, 78000},   // 17.3, 52, 6.7, 39
+                      RescaleCase{6, 17, 52, 7, 39, 78000},
+                      RescaleCase{5, 26, 78, 10, 59, 117000}));  // same scale: rewritten as they were
+
 TEST_F(HandlersTest, IgnitionTypeLeavesBytePrimingTimeAlone) {
   ASSERT_TRUE(N("TipoCambio").SetInt(2));
   EXPECT_EQ(link.memory[223], 40);  // 0.8 s
