@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -207,7 +208,11 @@ TEST_F(ComboTest, TypingTheFirstLetterSelectsAndWrites) {
 TEST_F(ComboTest, SpaceInTheClosedListIsTypedLikeAnyCharacter) {
   combo->SetItemsText(QStringLiteral("Standard\nDebole\nMedio\nMedio alto\nForte"));
   param.Arrive(1);
+  // The search gathers the characters typed in quick succession; a slow run must not split it.
+  const int interval = QApplication::keyboardInputInterval();
+  QApplication::setKeyboardInputInterval(60000);
   QTest::keyClicks(combo, QStringLiteral("medio a"));
+  QApplication::setKeyboardInputInterval(interval);
   EXPECT_FALSE(combo->IsListOpen());
   EXPECT_EQ(combo->currentIndex(), 3);
   EXPECT_EQ(param.Byte(), 3);
