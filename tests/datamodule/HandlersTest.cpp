@@ -5,6 +5,7 @@
 
 using namespace vzt;
 using vzt::test::DataModuleTest;
+using vzt::test::FakeLink;
 using vzt::test::RecordingHost;
 
 namespace {
@@ -196,6 +197,29 @@ TEST_F(HandlersTest, LambdaProbeTypeReReadsTheSharedFlagByte) {
   ASSERT_TRUE(N("TipoSondaLambda").SetInt(2));
   EXPECT_EQ(link.memory[165], 0x50);
   EXPECT_EQ(N("FlagConfigurazione3").RawValue(), 0x50);
+}
+
+// The routines and handlers reach the controller only through items, and so only under the
+// connection's lock; so does a refresher pass that feeds the live handlers.
+TEST_F(HandlersTest, RoutinesHandlersAndPassesCallTheLinkOnlyUnderTheLock) {
+  FakeLink::RequireLock check(link, module->QorConnection()->Lock());
+  module->ReadAll();
+  module->ResetAll();
+  const std::pair<const char*, int> writes[] = {
+      {"TipoAccensione", 3},         {"TipoCambio", 2},         {"TipoCambio", 1},
+      {"TipoTPS", 1},                {"TipoSondaLambda", 2},    {"MaxAperturaAttuatore", 200},
+      {"MinAperturaAttuatore", 30},  {"FlagConfigurazione", 33}, {"RifLambdaAlMinimo", 1},
+      {"DefaultAcquisito", 1}};
+  for (auto [name, value] : writes) EXPECT_TRUE(N(name).SetInt(value)) << name;
+  link.memory[122] = 0;
+  const int flagReads = link.Count("ReadByAddress 0 122");
+  TDataRefresher& refresher = *module->DataRefresher();
+  refresher.SetEnabled(true);
+  refresher.Thread()->RefreshPass();
+  refresher.SetEnabled(false);
+  EXPECT_EQ(link.Count("ReadPacket"), 1);
+  EXPECT_EQ(link.Count("ReadByAddress 0 122"), flagReads + 1);  // the live default position's handler
+  EXPECT_TRUE(link.unlocked_calls.empty());
 }
 
 class LiveHandlersTest : public HandlersTest {

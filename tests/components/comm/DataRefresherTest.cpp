@@ -1,7 +1,10 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
+#include <latch>
 #include <memory>
 #include <thread>
 
@@ -175,6 +178,29 @@ TEST_F(RefreshPassTest, BuffersAreAllocatedOncePerElement) {
   refresher.RemoveRefresh(&control, RC_PACKET, -1);
 }
 
+// Every fetch of a pass, of a forced pass and of a failed fetch's retry is made under the
+// connection's lock.
+TEST_F(RefreshPassTest, EveryFetchHoldsTheConnectionsLock) {
+  TQorNumber byCode, byIndex;
+  refresher.AddRefresh(&byCode, 100, 5, -1);
+  refresher.AddRefresh(&byIndex, 100, 3, 4);
+  {
+    FakeLink::RequireLock check(link, conn.Lock());
+    Pass();
+    now += 200;
+    link.fail_packets = 1;  // the next due client fetches the packet again
+    Pass();
+    refresher.ReloadAll();
+  }
+  refresher.RemoveRefresh(&byCode, 5, -1);
+  refresher.RemoveRefresh(&byIndex, 3, 4);
+  const std::string packet = "ReadPacket 2048 size 64";
+  EXPECT_EQ(link.calls, (std::vector<std::string>{packet, "ReadValue 5", "ReadElement 3 4",
+                                                  packet, packet, "ReadValue 5", "ReadElement 3 4",
+                                                  packet, "ReadValue 5", "ReadElement 3 4"}));
+  EXPECT_TRUE(link.unlocked_calls.empty());
+}
+
 TEST(Refresher, RegistrationBookkeeping) {
   TDataRefresher refresher;
   Component a, b;
@@ -269,6 +295,15 @@ TEST_F(RefreshThreadTest, DisabledAgainBeforeItRanItParksAtItsNextTurn) {
   EXPECT_EQ(Fetches(), parkedAt);
 }
 
+TEST_F(RefreshThreadTest, PassesTheThreadAsksForHoldTheConnectionsLock) {
+  FakeLink::RequireLock check(link, conn.Lock());
+  refresher->SetEnabled(true);
+  ASSERT_TRUE(DrainUntil([&] { return Fetches() >= 3; }));
+  refresher->SetEnabled(false);
+  ASSERT_TRUE(DrainUntil([&] { return !refresher->GetEnabled(); }));
+  EXPECT_TRUE(link.unlocked_calls.empty());
+}
+
 TEST_F(RefreshThreadTest, DestructionWhileAPassIsWaitingDoesNotDeadlock) {
   refresher->SetEnabled(true);
   // Let the thread post a pass that nobody runs yet, then destroy the refresher.
@@ -276,6 +311,49 @@ TEST_F(RefreshThreadTest, DestructionWhileAPassIsWaitingDoesNotDeadlock) {
   item.SetDataRefresher(nullptr);
   refresher.reset();
   SUCCEED();
+}
+
+// ------------------------------------------------------------ the fake link's lock check
+
+// What the lock tests rely on: with the check on, only a call from the thread that holds the
+// lock passes (however often it entered it); IsOpen is never checked.
+TEST(LinkLockCheck, FlagsEveryCallFromAThreadThatDoesNotHoldTheLock) {
+  FakeLink link;
+  TQorConnection conn;
+  CriticalSection& lock = conn.Lock();
+  int value = 0;
+  link.ReadByAddress(0, 1, &value);  // check off
+  {
+    FakeLink::RequireLock check(link, lock);
+    EXPECT_NONFATAL_FAILURE(link.ReadByAddress(0, 2, &value), "without the connection's lock");
+    EXPECT_NONFATAL_FAILURE(link.GetStatus(), "GetStatus");
+    EXPECT_EQ(link.IsOpen(), 0);
+
+    lock.Acquire();
+    lock.Acquire();
+    lock.Release();  // entered twice, left once: still held
+    link.ReadByAddress(0, 3, &value);
+    link.GetStatus();
+    lock.Release();
+    EXPECT_NONFATAL_FAILURE(link.WriteByAddress(0, 4, 1), "WriteByAddress 0 4 1");
+
+    std::latch held(1), done(1);
+    std::thread holder([&] {
+      lock.Acquire();
+      held.count_down();
+      done.wait();
+      lock.Release();
+    });
+    held.wait();
+    std::array<unsigned char, LINK_PACKET_ROOM> data{};
+    EXPECT_NONFATAL_FAILURE(link.ReadPacket(RC_PACKET, data.data(), &value), "ReadPacket");
+    done.count_down();
+    holder.join();
+  }
+  link.Close();  // check off again
+  EXPECT_EQ(link.unlocked_calls,
+            (std::vector<std::string>{"ReadByAddress 0 2", "GetStatus", "WriteByAddress 0 4 1",
+                                      "ReadPacket 2048 size 0"}));
 }
 
 }  // namespace

@@ -97,9 +97,10 @@ TEST_F(NumberTest, FailedReadRestoresTheValueAndTellsNoControl) {
   EXPECT_FALSE(item.Load());
   EXPECT_FALSE(item.GetData(&v));
   EXPECT_EQ(v, 9);
-  EXPECT_EQ(errors.back(), (ErrorReport{0x10, false}));
-  // Only the status word reaches the controls, as MSG_COM_ERROR.
-  for (const Received& r : listener.received) EXPECT_EQ(r.msg, MSG_COM_ERROR);
+  EXPECT_EQ(errors, (std::vector<ErrorReport>{{0x10, false}, {0x10, false}}));
+  // Only the status word of each failed read reaches the controls, as MSG_COM_ERROR.
+  const Received comError{MSG_COM_ERROR, AsWParam(&item), 0x10};
+  EXPECT_EQ(listener.received, (std::vector<Received>{comError, comError}));
 }
 
 TEST_F(NumberTest, UndefinedDataTurnsAFailedReadIntoSuccess) {
@@ -260,6 +261,212 @@ TEST(Number, UpdateDataTakesTheBufferStart) {
   const unsigned char buffer[] = {0xFE, 0xFF, 0x55};
   item.UpdateData(buffer);
   EXPECT_EQ(item.RawValue(), -2);
+}
+
+// ------------------------------------------------------------ order of events, messages and transfers
+
+// A listener and events that write into one journal with the link's calls, so that their order
+// shows: Before* ahead of the transfer, OnGetData/OnSetData/OnError after it, the data-changed
+// message after the event, the status word's MSG_COM_ERROR last.
+class NumberJournalTest : public NumberTest {
+ protected:
+  class JournalListener : public Component, public MessageTarget {
+   public:
+    explicit JournalListener(std::vector<std::string>& journal) : journal_(journal) {}
+    LParam Perform(unsigned msg, WParam, LParam lparam) override {
+      journal_.push_back(msg == MSG_COM_ERROR ? "MSG_COM_ERROR " + std::to_string(lparam)
+                         : msg == MSG_DATA_CHANGED ? std::string("MSG_DATA_CHANGED")
+                                                   : "message " + std::to_string(msg));
+      return 0;
+    }
+
+   private:
+    std::vector<std::string>& journal_;
+  };
+
+  void SetUp() override {
+    NumberTest::SetUp();
+    item.RemoveNotificationList(&listener);
+    item.AddNotificationList(&journalListener);
+    item.BeforeGetData = [this](Component*) { journal.push_back("BeforeGetData"); };
+    item.BeforeSetData = [this](Component*) { journal.push_back("BeforeSetData"); };
+    item.OnGetData = [this](Component*) { journal.push_back("OnGetData"); };
+    item.OnSetData = [this](Component*) { journal.push_back("OnSetData"); };
+    item.OnError = [this](Component*, int code, bool writing) {
+      journal.push_back(std::string(writing ? "OnError writing " : "OnError reading ") +
+                        std::to_string(code));
+    };
+    link.observer = [this](const std::string& call) { journal.push_back(call); };
+  }
+  void TearDown() override { link.observer = nullptr; }
+
+  std::vector<std::string> journal;
+  JournalListener journalListener{journal};
+};
+
+TEST_F(NumberJournalTest, ReadsWritesAndDeliveriesInTheirOrder) {
+  enum class Setting { NoLibrary, Closed, Open };
+  struct Case {
+    const char* what;
+    Setting setting;
+    std::function<void(FakeLink&)> prepare;
+    std::function<bool(TQorNumber&)> operation;
+    bool result;
+    std::vector<std::string> journal;
+  };
+  const auto nothing = [](FakeLink&) {};
+  const auto load = [](TQorNumber& n) { return n.Load(); };
+  const auto write = [](TQorNumber& n) { return n.SetData(7); };
+  const auto update = [](TQorNumber& n) {
+    const unsigned char buffer[] = {9};
+    n.UpdateData(buffer);
+    return true;
+  };
+  const std::string read = "ReadByAddress 0 163", written = "WriteByAddress 0 163 7";
+  const Case cases[] = {
+      {"read", Setting::Open, nothing, load, true,
+       {"BeforeGetData", read, "OnGetData", "MSG_DATA_CHANGED"}},
+      {"read with a status word", Setting::Open, [](FakeLink& l) { l.status = 0x10; }, load, true,
+       {"BeforeGetData", read, "OnGetData", "MSG_DATA_CHANGED", "MSG_COM_ERROR 16"}},
+      {"failed read with a status word", Setting::Open,
+       [](FakeLink& l) { l.fail_reads = true, l.status = 0x10; }, load, false,
+       {"BeforeGetData", read, "OnError reading 16", "MSG_COM_ERROR 16"}},
+      {"failed read without a status word", Setting::Open, [](FakeLink& l) { l.fail_reads = true; },
+       load, false, {"BeforeGetData", read, "OnError reading 0"}},
+      {"data the controller does not define", Setting::Open,
+       [](FakeLink& l) { l.defined[163] = false; }, load, true,
+       {"BeforeGetData", read, "OnError reading 4", "MSG_COM_ERROR 4"}},
+      {"read with the link closed", Setting::Closed, nothing, load, true,
+       {"BeforeGetData", "OnGetData", "MSG_DATA_CHANGED"}},
+      {"read without a library", Setting::NoLibrary, nothing, load, true, {}},
+      {"write", Setting::Open, nothing, write, true,
+       {"BeforeSetData", written, "OnSetData", "MSG_DATA_CHANGED"}},
+      {"failed write", Setting::Open, [](FakeLink& l) { l.fail_writes = true, l.status = 0x20; }, write,
+       false, {"BeforeSetData", written, "OnError writing 32"}},
+      {"write without a library", Setting::NoLibrary, nothing, write, true, {"OnError writing -1"}},
+      {"value from the refresher", Setting::Open, nothing, update, true,
+       {"BeforeGetData", "OnGetData", "MSG_DATA_CHANGED"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    conn.AttachLink(nullptr);
+    link = FakeLink();
+    link.observer = [this](const std::string& call) { journal.push_back(call); };
+    c.prepare(link);
+    if (c.setting == Setting::NoLibrary) {
+      conn.SetDllName("NoSuchLibrary.dll");
+      item.SetConnection(&conn);
+    } else {
+      Online(c.setting == Setting::Open);
+    }
+    journal.clear();
+    EXPECT_EQ(c.operation(item), c.result);
+    EXPECT_EQ(journal, c.journal);
+  }
+  conn.AttachLink(nullptr);
+}
+
+TEST_F(NumberJournalTest, NothingHappensWhileTheValueIsCurrent) {
+  Online();
+  ASSERT_TRUE(item.Load());
+  journal.clear();
+  EXPECT_TRUE(item.Reload());
+  EXPECT_EQ(item.GetInt(), 0);
+  EXPECT_TRUE(journal.empty());
+}
+
+TEST(PacketEvents, ValueFromThePacketFiresBeforeGetDataThenOnGetDataThenTellsTheControls) {
+  std::vector<std::string> journal;
+  TQorPacketData item;
+  RecordingListener listener;
+  listener.on_message = [&] { journal.push_back("MSG_DATA_CHANGED"); };
+  item.AddNotificationList(&listener);
+  item.BeforeGetData = [&](Component*) { journal.push_back("BeforeGetData " + std::to_string(item.RawValue())); };
+  item.OnGetData = [&](Component*) { journal.push_back("OnGetData " + std::to_string(item.RawValue())); };
+  std::array<std::uint32_t, 64> buffer{64};
+  reinterpret_cast<unsigned char*>(buffer.data())[4] = 42;
+  item.UpdateData(buffer.data());
+  EXPECT_EQ(journal, (std::vector<std::string>{"BeforeGetData 0", "OnGetData 42", "MSG_DATA_CHANGED"}));
+  EXPECT_EQ(listener.received, (std::vector<Received>{{MSG_DATA_CHANGED, AsWParam(&item), 0}}));
+}
+
+// ------------------------------------------------------------ the connection's lock
+
+// Every call an item makes into the link, its error report's status query included, is made
+// under the connection's lock: the fake link fails the test otherwise.
+TEST(NumberLocking, EveryTransferHoldsTheConnectionsLock) {
+  struct Case {
+    const char* what;
+    std::function<void(TQorNumber&, FakeLink&)> prepare;
+    std::function<void(TQorNumber&)> operation;
+    std::vector<std::string> calls;
+  };
+  const auto nothing = [](TQorNumber&, FakeLink&) {};
+  const auto byCode = [](TNumberType type) {
+    return [type](TQorNumber& n, FakeLink&) {
+      n.ByAddress = false;
+      n.SetNumberType(type);
+    };
+  };
+  const auto partialMask = [](TQorNumber& n, FakeLink& l) {
+    n.SetDataMask(0x18);
+    l.memory[163] = 0xE7;
+  };
+  const auto load = [](TQorNumber& n) { n.Load(); };
+  const auto writeRaw = [](TQorNumber& n) { n.SetEcuData(0x10); };
+  FakeIni ini;
+  ini.WriteString("S", "K", "12");
+  const Case cases[] = {
+      {"read by address", nothing, load, {"ReadByAddress 0 163"}},
+      {"read by code", byCode(ntSingle), load, {"ReadValue 0"}},
+      {"read of an element", byCode(ntVectorElement), load, {"ReadElement 0 0"}},
+      {"read of a matrix element", byCode(ntMatrixElement), load, {"ReadMatrixElement 0 0 0"}},
+      {"failed read and its error report", [](TQorNumber&, FakeLink& l) { l.fail_reads = true; },
+       [](TQorNumber& n) {
+         double v = 0;
+         n.GetData(&v);
+       },
+       {"ReadByAddress 0 163"}},
+      {"write", nothing, [](TQorNumber& n) { n.SetData(5); }, {"WriteByAddress 0 163 5"}},
+      {"failed write and its error report", [](TQorNumber&, FakeLink& l) { l.fail_writes = true; },
+       [](TQorNumber& n) { n.SetData(5); }, {"WriteByAddress 0 163 5"}},
+      {"write under a partial mask", partialMask, [](TQorNumber& n) { n.SetData(16); },
+       {"ReadByAddress 0 163", "WriteByAddress 0 163 247"}},
+      {"raw write under a partial mask", partialMask, writeRaw,
+       {"ReadByAddress 0 163", "WriteByAddress 0 163 247"}},
+      {"write by code", byCode(ntSingle), writeRaw, {"WriteValue 0 16"}},
+      {"write of an element", byCode(ntVectorElement), writeRaw, {"WriteElement 0 0 16"}},
+      {"write of a matrix element", byCode(ntMatrixElement), writeRaw, {"WriteMatrixElement 0 0 0 16"}},
+      {"download", nothing, [](TQorNumber& n) { n.Download(); }, {"WriteByAddress 0 163 0"}},
+      {"default to the controller", [](TQorNumber& n, FakeLink&) { n.DefaultValue = 9; },
+       [](TQorNumber& n) { n.ResetDefault(true); }, {"WriteByAddress 0 163 9"}},
+      {"value from a file",
+       [](TQorNumber& n, FakeLink&) {
+         n.FileSection = "S";
+         n.FileKeyName = "K";
+       },
+       [&ini](TQorNumber& n) { n.ReadFromFile(&ini); }, {"WriteByAddress 0 163 12"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeLink link;
+    link.open = true;
+    TQorConnection conn;
+    conn.AttachLink(&link);
+    TQorNumber item;
+    item.ByAddress = true;
+    item.Address = 163;
+    item.SetConnection(&conn);
+    item.OnError = [](Component*, int, bool) {};  // so that failures ask the link's status
+    c.prepare(item, link);
+    {
+      FakeLink::RequireLock check(link, conn.Lock());
+      c.operation(item);
+    }
+    EXPECT_EQ(link.calls, c.calls);
+    EXPECT_TRUE(link.unlocked_calls.empty());
+    conn.AttachLink(nullptr);
+  }
 }
 
 // ------------------------------------------------------------ files
