@@ -138,7 +138,9 @@ struct Conversion {
 };
 
 Conversion Plain() { return {}; }
-Conversion Formula(double a, double b, double c, double d) { return {ttFormula, {a, b, c, d}, {0}}; }
+Conversion Formula(double a, double b, double c, double d) {
+  return {ttFormula, {a, b, c, d}, {0}};
+}
 Conversion Volts() { return Formula(5, 0, 0, 255); }
 Conversion Rpm() { return Formula(0, 117000, 1, 0); }
 Conversion Custom() { return {ttCustom, {1, 0, 0, 1}, {0}}; }

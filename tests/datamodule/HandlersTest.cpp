@@ -63,13 +63,16 @@ class IgnitionRescaleTest : public HandlersTest, public ::testing::WithParamInte
     link.memory[213] = 26;  // 4500 RPM
     before = link.memory;
     link.observer = [this](const std::string& call) { steps.push_back({call, link.memory}); };
-    on_wait = [this](std::uint32_t ms) { steps.push_back({"wait " + std::to_string(ms), link.memory}); };
+    on_wait = [this](std::uint32_t ms) {
+      steps.push_back({"wait " + std::to_string(ms), link.memory});
+    };
   }
 
   // `before` with the given bytes changed.
   Memory With(std::initializer_list<std::pair<int, int>> bytes) const {
     Memory m = before;
-    for (auto [address, value] : bytes) m[static_cast<std::size_t>(address)] = static_cast<unsigned char>(value);
+    for (auto [address, value] : bytes)
+      m[static_cast<std::size_t>(address)] = static_cast<unsigned char>(value);
     return m;
   }
 
@@ -85,9 +88,10 @@ TEST_P(IgnitionRescaleTest, RewritesEveryThresholdInOrderKeepingItsRpm) {
   const Memory ignition = With({{163, byte163}});
   const Memory sbananata = With({{163, byte163}, {213, c.sbananata}});
   const Memory cutOff = With({{163, byte163}, {213, c.sbananata}, {204, c.cutOff}});
-  const Memory fuoriGiri = With({{163, byte163}, {213, c.sbananata}, {204, c.cutOff}, {225, c.fuoriGiri}});
-  const Memory perCambio =
-      With({{163, byte163}, {213, c.sbananata}, {204, c.cutOff}, {225, c.fuoriGiri}, {223, c.perCambio}});
+  const Memory fuoriGiri =
+      With({{163, byte163}, {213, c.sbananata}, {204, c.cutOff}, {225, c.fuoriGiri}});
+  const Memory perCambio = With(
+      {{163, byte163}, {213, c.sbananata}, {204, c.cutOff}, {225, c.fuoriGiri}, {223, c.perCambio}});
   const auto write = [](int address, int value) {
     return "WriteByAddress 0 " + std::to_string(address) + " " + std::to_string(value);
   };
@@ -123,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RescaleCase{1, 21, 62, 8, 47, 93600},   // 20.8, 62.4, 8, 46.8
                       RescaleCase{2, 17, 52, 7, 39, 78000},   // 17.3, 52, 6.7, 39
                       RescaleCase{6, 17, 52, 7, 39, 78000},
-                      RescaleCase{5, 26, 78, 10, 59, 117000}));  // same scale: rewritten as they were
+                      // the same scale: rewritten as they were
+                      RescaleCase{5, 26, 78, 10, 59, 117000}));
 
 TEST_F(HandlersTest, IgnitionTypeLeavesBytePrimingTimeAlone) {
   ASSERT_TRUE(N("TipoCambio").SetInt(2));
@@ -218,7 +223,8 @@ TEST_F(HandlersTest, RoutinesHandlersAndPassesCallTheLinkOnlyUnderTheLock) {
   refresher.Thread()->RefreshPass();
   refresher.SetEnabled(false);
   EXPECT_EQ(link.Count("ReadPacket"), 1);
-  EXPECT_EQ(link.Count("ReadByAddress 0 122"), flagReads + 1);  // the live default position's handler
+  // The live default position's handler reads the acquired flag again.
+  EXPECT_EQ(link.Count("ReadByAddress 0 122"), flagReads + 1);
   EXPECT_TRUE(link.unlocked_calls.empty());
 }
 

@@ -263,7 +263,7 @@ TEST(Number, UpdateDataTakesTheBufferStart) {
   EXPECT_EQ(item.RawValue(), -2);
 }
 
-// ------------------------------------------------------------ order of events, messages and transfers
+// ------------------------------------------------------------ order of events and messages
 
 // A listener and events that write into one journal with the link's calls, so that their order
 // shows: Before* ahead of the transfer, OnGetData/OnSetData/OnError after it, the data-changed
@@ -341,8 +341,9 @@ TEST_F(NumberJournalTest, ReadsWritesAndDeliveriesInTheirOrder) {
       {"read without a library", Setting::NoLibrary, nothing, load, true, {}},
       {"write", Setting::Open, nothing, write, true,
        {"BeforeSetData", written, "OnSetData", "MSG_DATA_CHANGED"}},
-      {"failed write", Setting::Open, [](FakeLink& l) { l.fail_writes = true, l.status = 0x20; }, write,
-       false, {"BeforeSetData", written, "OnError writing 32"}},
+      {"failed write", Setting::Open,
+       [](FakeLink& l) { l.fail_writes = true, l.status = 0x20; }, write, false,
+       {"BeforeSetData", written, "OnError writing 32"}},
       {"write without a library", Setting::NoLibrary, nothing, write, true, {"OnError writing -1"}},
       {"value from the refresher", Setting::Open, nothing, update, true,
        {"BeforeGetData", "OnGetData", "MSG_DATA_CHANGED"}},
@@ -381,12 +382,17 @@ TEST(PacketEvents, ValueFromThePacketFiresBeforeGetDataThenOnGetDataThenTellsThe
   RecordingListener listener;
   listener.on_message = [&] { journal.push_back("MSG_DATA_CHANGED"); };
   item.AddNotificationList(&listener);
-  item.BeforeGetData = [&](Component*) { journal.push_back("BeforeGetData " + std::to_string(item.RawValue())); };
-  item.OnGetData = [&](Component*) { journal.push_back("OnGetData " + std::to_string(item.RawValue())); };
+  item.BeforeGetData = [&](Component*) {
+    journal.push_back("BeforeGetData " + std::to_string(item.RawValue()));
+  };
+  item.OnGetData = [&](Component*) {
+    journal.push_back("OnGetData " + std::to_string(item.RawValue()));
+  };
   std::array<std::uint32_t, 64> buffer{64};
   reinterpret_cast<unsigned char*>(buffer.data())[4] = 42;
   item.UpdateData(buffer.data());
-  EXPECT_EQ(journal, (std::vector<std::string>{"BeforeGetData 0", "OnGetData 42", "MSG_DATA_CHANGED"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"BeforeGetData 0", "OnGetData 42", "MSG_DATA_CHANGED"}));
   EXPECT_EQ(listener.received, (std::vector<Received>{{MSG_DATA_CHANGED, AsWParam(&item), 0}}));
 }
 
@@ -436,7 +442,8 @@ TEST(NumberLocking, EveryTransferHoldsTheConnectionsLock) {
        {"ReadByAddress 0 163", "WriteByAddress 0 163 247"}},
       {"write by code", byCode(ntSingle), writeRaw, {"WriteValue 0 16"}},
       {"write of an element", byCode(ntVectorElement), writeRaw, {"WriteElement 0 0 16"}},
-      {"write of a matrix element", byCode(ntMatrixElement), writeRaw, {"WriteMatrixElement 0 0 0 16"}},
+      {"write of a matrix element", byCode(ntMatrixElement), writeRaw,
+       {"WriteMatrixElement 0 0 0 16"}},
       {"download", nothing, [](TQorNumber& n) { n.Download(); }, {"WriteByAddress 0 163 0"}},
       {"default to the controller", [](TQorNumber& n, FakeLink&) { n.DefaultValue = 9; },
        [](TQorNumber& n) { n.ResetDefault(true); }, {"WriteByAddress 0 163 9"}},
