@@ -33,6 +33,16 @@ struct RecordedBox {
   MessageIcon icon;
 };
 
+// The program's Qt host; a test may make the wait windows it hands out.
+class AppHost : public QtHost {
+ public:
+  std::function<std::unique_ptr<WaitWindow>()> makeWaitWindow;
+
+  std::unique_ptr<WaitWindow> CreateWaitWindow() override {
+    return makeWaitWindow ? makeWaitWindow() : QtHost::CreateWaitWindow();
+  }
+};
+
 // The program's objects as main() makes them: the Qt host with its message boxes recorded
 // instead of shown, the data module, the main window with a stubbed file dialog, the
 // vehicle configuration window, and the routing of the library's messages.
@@ -136,7 +146,7 @@ class AppFixture : public ::testing::Test {
 
   QString Text(int id) { return QString::fromStdU16String(module->Translator()->GetString(id, 0)); }
 
-  QtHost host;
+  AppHost host;
   std::unique_ptr<TSerialDataModule> module;
   std::unique_ptr<TFormMain> form;
   std::unique_ptr<ConfigForm> config;
