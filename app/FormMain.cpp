@@ -18,6 +18,7 @@
 #include "app/VersionInfo.h"
 #include "components/comm/DataRefresher.h"
 #include "components/comm/Qorconnection.h"
+#include "components/translator/InitialLanguage.h"
 #include "components/translator/Translator.h"
 #include "datamodule/SerialDataModule.h"
 #include "platform/Library.h"
@@ -166,7 +167,7 @@ TFormMain::TFormMain(TSerialDataModule& module, Host& host, FormMainOptions opti
   ScaleForScreen(this, screen_.width());
   PlaceOnScreen();
   settings_.SetKeyName(kSettingsKey);
-  settings_.SetIntData(kLanguageSetting, 0);
+  settings_.SetIntData(kLanguageSetting, InitialLanguage());  // none saved yet: the locale's
   settings_.LoadData();
   LoadLibraries();
   FillMenuTable();
