@@ -13,6 +13,8 @@
 #include "components/data/SerialData.h"
 #include "components/storage/MemIniData.h"
 #include "components/storage/QorRegistryData.h"
+#include "cli/StoredValue.h"
+#include "components/translator/InitialLanguage.h"
 #include "components/translator/Translator.h"
 #include "config/Container.h"
 #include "datamodule/DisconnectedTime.h"
@@ -53,10 +55,58 @@ std::string PortName(int port) {
   return "port " + std::to_string(port);
 }
 
-std::string ValueText(TQorSerialData& item, double value) {
+std::string ValueText(const TQorSerialData& item, double value) {
   std::string text = FloatToText(value);
   if (!item.MeasureUnit.empty()) text += " " + item.MeasureUnit;
   return text;
+}
+
+// A value the conversion cannot express shows as not available, with the raw value it
+// comes from, never as the conversion's error code.
+std::string ShownValue(const TQorSerialData& item, double value, int raw) {
+  if (IsConversionError(value)) return "n.d. (raw " + std::to_string(raw) + ")";
+  return ValueText(item, value);
+}
+
+std::string NumberValue(TQorNumber& item) {
+  const double value = item.GetDouble();
+  return ShownValue(item, value, item.RawValue());
+}
+
+std::string LimitsText(const TQorNumber& item) {
+  return FloatToText(item.ValueMin()) + " to " + ValueText(item, item.ValueMax());
+}
+
+std::string_view ChangeReason(StoredValue::Change change) {
+  switch (change) {
+    case StoredValue::ClampedToLimit:
+      return "is beyond the limits";
+    case StoredValue::ClampedToByte:
+      return "is beyond what its byte can hold";
+    case StoredValue::RoundedToStep:
+      return "is not on the parameter's step";
+    case StoredValue::Exact:
+    case StoredValue::NotWritable:
+      break;
+  }
+  return "";
+}
+
+// Says on stderr how the value stored differs from the value typed. With --strict such a
+// change is refused: false, and nothing may be written.
+bool AcceptChange(const std::string& name, StoredValue::Change change, const std::string& typed,
+                  const std::string& stored, const std::string& limits, bool strict) {
+  if (change == StoredValue::Exact || change == StoredValue::NotWritable) return true;
+  std::string reason(ChangeReason(change));
+  if (change == StoredValue::ClampedToLimit) reason += " (" + limits + ")";
+  if (strict) {
+    std::fprintf(stderr, "error: %s: %s %s; %s would be stored: nothing written (--strict)\n",
+                 name.c_str(), typed.c_str(), reason.c_str(), stored.c_str());
+    return false;
+  }
+  std::fprintf(stderr, "warning: %s: %s %s; stored %s\n", name.c_str(), typed.c_str(),
+               reason.c_str(), stored.c_str());
+  return true;
 }
 
 // The built wave's probe-disconnected time has no item of its own: it is kept in two bytes
@@ -100,94 +150,12 @@ std::optional<double> ParseUserValue(const std::string& text) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- parsing
-
-std::string UsageText() {
-  return
-      "usage: vzt905-cli [--device PATH] [--offline] COMMAND [ARGS] [COMMAND [ARGS] ...]\n"
-      "\n"
-      "Talks to the lambda controller through the serial communication library, or works\n"
-      "on configuration files. Commands run in order on one connection; the first that\n"
-      "fails ends the run.\n"
-      "\n"
-      "commands:\n"
-      "  info                     connect; show the identification record, port and library\n"
-      "  dump [--format table|ini] every parameter; 'ini' prints the text a save would encrypt\n"
-      "  get NAME                 one parameter or live value (component name or file key)\n"
-      "  set NAME VALUE           write a parameter, VALUE in user units\n"
-      "                           (TempoSondaSconnessa: the wave's probe-disconnected time, s)\n"
-      "  save FILE                save the configuration to an encrypted file\n"
-      "  load FILE                load an encrypted configuration file into the controller\n"
-      "  live [--count N]         N lines of live values as the configuration window shows them\n"
-      "  decrypt FILE             the plain text of a configuration file, on stdout\n"
-      "  encrypt PLAIN FILE       make a configuration file from plain INI text\n"
-      "  diff FILE_A FILE_B       the parameters whose values differ between two files\n"
-      "\n"
-      "options:\n"
-      "  --device PATH            the serial device the library's port search takes\n"
-      "  --offline                no library: values live only in this program\n"
-      "  --help                   this text\n"
-      "\n"
-      "exit status: 0 success, 1 failure, 2 usage\n";
-}
-
-bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options, std::string& error) {
-  struct Arity {
-    const char* name;
-    std::size_t args;
-  };
-  constexpr Arity kCommands[] = {{"info", 0},    {"dump", 0},    {"get", 1},     {"set", 2},
-                                 {"save", 1},    {"load", 1},    {"live", 0},    {"decrypt", 1},
-                                 {"encrypt", 2}, {"diff", 2}};
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      options.help = true;
-      continue;
-    }
-    if (a == "--offline") {
-      options.offline = true;
-      continue;
-    }
-    if (a == "--device") {
-      if (++i >= args.size()) return error = "--device needs a path", false;
-      options.device = args[i];
-      continue;
-    }
-    const Arity* found = nullptr;
-    for (const Arity& c : kCommands)
-      if (a == c.name) found = &c;
-    if (!found) return error = "unknown command or option: " + a, false;
-    CliCommand command{a, {}};
-    for (std::size_t n = 0; n < found->args; ++n) {
-      if (++i >= args.size() || args[i].rfind("--", 0) == 0)
-        return error = a + " needs " + std::to_string(found->args) + " argument(s)", false;
-      command.args.push_back(args[i]);
-    }
-    if (a == "dump" && i + 1 < args.size() && args[i + 1] == "--format") {
-      if (i + 2 >= args.size()) return error = "--format needs table or ini", false;
-      command.format = args[i + 2];
-      if (command.format != "table" && command.format != "ini")
-        return error = "--format needs table or ini", false;
-      i += 2;
-    }
-    if (a == "live" && i + 1 < args.size() && args[i + 1] == "--count") {
-      char* end = nullptr;
-      const long n = i + 2 < args.size() ? std::strtol(args[i + 2].c_str(), &end, 10) : 0;
-      if (i + 2 >= args.size() || *end != '\0' || n < 1 || n > 1000000)
-        return error = "--count needs a number from 1 up", false;
-      command.count = static_cast<int>(n);
-      i += 2;
-    }
-    options.commands.push_back(std::move(command));
-  }
-  if (!options.help && options.commands.empty()) return error = "no command given", false;
-  return true;
-}
-
 // ---------------------------------------------------------------- session
 
-CliSession::CliSession(const CliOptions& options) : options_(options) {
+CliSession::CliSession(const CliOptions& options)
+    : options_(options), host_(stderr, options.quiet) {
+  // Listing names needs the catalogue only.
+  if (options_.listNames != NameList::None) options_.offline = true;
   if (!options_.device.empty()) ::setenv("SERQOR_DEVICE", options_.device.c_str(), 1);
   DataModuleOptions moduleOptions;
   moduleOptions.host = &host_;
@@ -204,17 +172,18 @@ CliSession::~CliSession() = default;
 void CliSession::SetUpLanguage() {
   TQorRegistryData settings;
   settings.SetKeyName("software\\qor srl\\VZT905");
-  settings.SetIntData("Language", 0);
+  settings.SetIntData("Language", InitialLanguage());  // none saved yet: the locale's
   settings.LoadData();
   TTranslator* translator = module_->Translator();
   translator->SetDllName(ProgramFolder() + "/Dizionario/Languages.dll");
   translator->LoadLanguageLibrary();
-  translator->SetLanguage(settings.GetIntData("Language"));
+  translator->SetLanguage(options_.language.value_or(settings.GetIntData("Language")));
   module_->LoadSharedTexts();
   settings.SetKeyName("");  // reading only: nothing to write back
 }
 
 int CliSession::Run() {
+  if (options_.listNames != NameList::None) return ListNames();
   for (const CliCommand& c : options_.commands) {
     if (NeedsController(c.name) && !options_.offline && !EnsureConnected()) return kExitFailure;
     const int status = Execute(c);
@@ -295,8 +264,7 @@ int CliSession::Dump(const std::string& format) {
   for (Component* c : module_->Components()) {
     auto* n = dynamic_cast<TQorNumber*>(c);
     if (!n) continue;
-    std::printf("%-28s %-46s %s\n", n->Name().c_str(), n->FileKeyName.c_str(),
-                ValueText(*n, n->GetDouble()).c_str());
+    std::printf("%-28s %-46s %s\n", n->Name().c_str(), n->FileKeyName.c_str(), NumberValue(*n).c_str());
   }
   if (const DisconnectedItems items = FindDisconnectedItems(*module_))
     std::printf("%-28s %-46s %s\n", std::string(kDisconnectedTimeName).c_str(), "",
@@ -321,11 +289,30 @@ int CliSession::SetDisconnectedTime(const std::string& value) {
     return kExitFailure;
   }
   const std::string name(kDisconnectedTimeName);
+  const double typed = ParseUserValue(value).value_or(static_cast<double>(*hundredths) / 100);
+  const StoredValue expected = PredictDisconnectedTime(typed, *hundredths);
+  const std::string longest =
+      DisconnectedTimeText(DisconnectedHundredths(kMaxWholePeriods, 0)) + " s";
+  if (!AcceptChange(name, expected.change, FloatToText(typed) + " s",
+                    FloatToText(expected.value) + " s", "0 to " + longest, options_.strict))
+    return kExitFailure;
   if (!WriteDisconnectedHundredths(*items.periods, *items.ticks, *hundredths)) {
     std::fprintf(stderr, "error: %s was not written\n", name.c_str());
     return kExitFailure;
   }
   std::printf("%s = %s\n", name.c_str(), DisconnectedTimeValue(items).c_str());
+  return kExitOk;
+}
+
+// One name a line: the component names, then the probe-disconnected time, then (for `get`)
+// the live values. File keys are left out: their blanks do not suit a shell's completion.
+int CliSession::ListNames() {
+  for (Component* c : module_->Components())
+    if (dynamic_cast<TQorNumber*>(c)) std::printf("%s\n", c->Name().c_str());
+  std::printf("%s\n", std::string(kDisconnectedTimeName).c_str());
+  if (options_.listNames == NameList::Values)
+    for (Component* c : module_->Components())
+      if (dynamic_cast<TQorPacketData*>(c)) std::printf("%s\n", c->Name().c_str());
   return kExitOk;
 }
 
@@ -339,12 +326,14 @@ void CliSession::RefreshLiveValues() {
 int CliSession::Get(const std::string& name) {
   if (IsDisconnectedTimeName(name)) return GetDisconnectedTime();
   if (TQorNumber* n = module_->FindParameter(name)) {
-    std::printf("%s\n", ValueText(*n, n->GetDouble()).c_str());
+    std::printf("%s\n", NumberValue(*n).c_str());
     return kExitOk;
   }
   if (TQorPacketData* p = module_->Packet(name)) {
     if (!options_.offline) RefreshLiveValues();
-    std::printf("%s\n", FloatToText(p->GetDouble()).c_str());
+    const double value = p->GetDouble();
+    std::printf("%s\n", IsConversionError(value) ? ShownValue(*p, value, p->RawValue()).c_str()
+                                                  : FloatToText(value).c_str());
     return kExitOk;
   }
   std::fprintf(stderr, "error: no parameter or live value named %s\n", name.c_str());
@@ -363,11 +352,20 @@ int CliSession::Set(const std::string& name, const std::string& value) {
     std::fprintf(stderr, "error: %s is not a number\n", value.c_str());
     return kExitFailure;
   }
+  const StoredValue expected = PredictStoredValue(*n, *user);
+  if (expected.change == StoredValue::NotWritable) {
+    std::fprintf(stderr, "error: %s: %s is not a value the controller can take: nothing written\n",
+                 n->Name().c_str(), ValueText(*n, *user).c_str());
+    return kExitFailure;
+  }
+  if (!AcceptChange(n->Name(), expected.change, ValueText(*n, *user), ValueText(*n, expected.value),
+                    LimitsText(*n), options_.strict))
+    return kExitFailure;
   if (!n->SetData(*user)) {
     std::fprintf(stderr, "error: %s was not written\n", n->Name().c_str());
     return kExitFailure;
   }
-  std::printf("%s = %s\n", n->Name().c_str(), ValueText(*n, n->GetDouble()).c_str());
+  std::printf("%s = %s\n", n->Name().c_str(), NumberValue(*n).c_str());
   return kExitOk;
 }
 

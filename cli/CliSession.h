@@ -2,38 +2,13 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "cli/CommandLine.h"
 #include "cli/TerminalHost.h"
 
 namespace vzt {
 
 class TSerialDataModule;
-
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;
-inline constexpr int kExitUsage = 2;
-
-// One parsed command of the command line.
-struct CliCommand {
-  std::string name;
-  std::vector<std::string> args;
-  std::string format = "table";  // dump
-  int count = 10;                // live
-};
-
-struct CliOptions {
-  bool offline = false;
-  std::string device;
-  bool help = false;
-  std::vector<CliCommand> commands;
-};
-
-// Parses the whole command line first, so that a mistake anywhere runs nothing.
-// Returns false with a message in `error` on a usage mistake.
-bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options, std::string& error);
-
-std::string UsageText();
 
 // Runs the commands in order on one data module and one connection; stops at the first
 // that fails.
@@ -61,6 +36,7 @@ class CliSession {
   int Decrypt(const std::string& file);
   int Encrypt(const std::string& plain, const std::string& file);
   int Diff(const std::string& a, const std::string& b);
+  int ListNames();
   void SetUpLanguage();
   void RefreshLiveValues();
 

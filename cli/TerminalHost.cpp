@@ -1,7 +1,5 @@
 #include "cli/TerminalHost.h"
 
-#include <unistd.h>
-
 namespace vzt {
 
 std::string ToUtf8(std::u16string_view text) {
@@ -36,13 +34,11 @@ std::string ToUtf8(std::u16string_view text) {
 
 namespace {
 
-// The wait window as one progress line, redrawn in place on a terminal.
+// The wait window as a progress line on the terminal.
 class ProgressLine : public WaitWindow {
  public:
-  explicit ProgressLine(std::FILE* out) : out_(out), tty_(::isatty(::fileno(out)) != 0) {}
-  ~ProgressLine() override {
-    if (shown_ && tty_) std::fputc('\n', out_);
-  }
+  explicit ProgressLine(ProgressOutput& output) : output_(output) { output_.Begin(); }
+  ~ProgressLine() override { output_.EndLine(); }
   void SetCaption(const std::u16string& caption) override { caption_ = ToUtf8(caption); }
   void SetMessage(const std::u16string& message) override { message_ = ToUtf8(message); }
   void StartAnimation() override {}
@@ -51,19 +47,12 @@ class ProgressLine : public WaitWindow {
 
  protected:
   void ShowProgress(int position, const std::u16string& line) override {
-    // Off a terminal a line per tenth of the way is enough.
-    if (!tty_ && (position / 10 == last_tenth_ || position % 10 != 0)) return;
-    last_tenth_ = position / 10;
-    std::fprintf(out_, tty_ ? "\r%s %s %s\033[K" : "%s %s %s\n", caption_.c_str(),
-                 message_.c_str(), ToUtf8(line).c_str());
-    std::fflush(out_);
+    output_.Show(position, caption_ + " " + message_ + " " + ToUtf8(line));
   }
 
  private:
-  std::FILE* out_;
-  bool tty_;
+  ProgressOutput& output_;
   bool shown_ = false;
-  int last_tenth_ = -1;
   std::string caption_, message_;
 };
 
@@ -73,6 +62,7 @@ MessageResult TerminalHost::ShowMessageBox(MessageOwner, const std::u16string& t
                                            const std::u16string& caption, MessageIcon icon,
                                            MessageButtons buttons) {
   ++messages_;
+  progress_.EndLine();
   const char* kind = icon == MessageIcon::Error     ? "error"
                      : icon == MessageIcon::Warning ? "warning"
                                                     : "note";
@@ -82,7 +72,7 @@ MessageResult TerminalHost::ShowMessageBox(MessageOwner, const std::u16string& t
 }
 
 std::unique_ptr<WaitWindow> TerminalHost::CreateWaitWindow() {
-  return std::make_unique<ProgressLine>(out_);
+  return std::make_unique<ProgressLine>(progress_);
 }
 
 }  // namespace vzt

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/ProgressOutput.h"
 #include "datamodule/Host.h"
 
 namespace vzt {
@@ -13,7 +14,8 @@ std::string ToUtf8(std::u16string_view text);
 // so that stdout carries only what a command prints.
 class TerminalHost : public Host {
  public:
-  explicit TerminalHost(std::FILE* out = stderr) : out_(out) {}
+  explicit TerminalHost(std::FILE* out = stderr, bool quiet = false)
+      : out_(out), progress_(out, ProgressOutput::ModeFor(out, quiet)) {}
 
   MessageResult ShowMessageBox(MessageOwner owner, const std::u16string& text,
                                const std::u16string& caption, MessageIcon icon,
@@ -26,9 +28,12 @@ class TerminalHost : public Host {
   void SetDefaultPositionColour(std::uint32_t) override {}
 
   int MessagesShown() const { return messages_; }
+  // Ends a progress line left open, before the program writes to the terminal itself.
+  void EndProgressLine() { progress_.EndLine(); }
 
  private:
   std::FILE* out_;
+  ProgressOutput progress_;
   int messages_ = 0;
 };
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vzt {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// One parsed command of the command line.
+struct CliCommand {
+  std::string name;
+  std::vector<std::string> args;
+  std::string format = "table";  // dump
+  int count = 10;                // live
+};
+
+// Which names --list-names prints: what `set` takes, or what `get` takes.
+enum class NameList { None, Parameters, Values };
+
+struct CliOptions {
+  bool offline = false;
+  std::string device;
+  bool help = false;
+  bool quiet = false;   // no progress
+  bool strict = false;  // a value that would be clamped or rounded is an error
+  std::optional<int> language;
+  NameList listNames = NameList::None;
+  std::vector<CliCommand> commands;
+};
+
+// Parses the whole command line first, so that a mistake anywhere runs nothing.
+// Returns false with a message in `error` on a usage mistake.
+bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options, std::string& error);
+
+std::string UsageText();
+
+}  // namespace vzt
