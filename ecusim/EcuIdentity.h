@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "serlink/WireProtocol.h"
@@ -14,10 +15,14 @@ struct EcuIdentity {
   static constexpr int kPairFirst = 1;
   static constexpr int kPairLater = 3;
 
+  // Where the unit's serial number sits, most significant byte first.
+  static constexpr std::size_t kSerialAt = 12;
+
   std::uint8_t kind = 8;
   std::uint8_t first = 36;
   std::uint8_t second = 24;
   int layout = kPairFirst;
+  std::uint32_t serial = 0;
 
   std::array<std::uint8_t, wire::kIdentificationSize> Record() const {
     std::array<std::uint8_t, wire::kIdentificationSize> record{};
@@ -30,6 +35,8 @@ struct EcuIdentity {
       record[1] = first;
       record[2] = second;
     }
+    for (std::size_t i = 0; i < 4; ++i)
+      record[kSerialAt + i] = static_cast<std::uint8_t>(serial >> (8 * (3 - i)));
     return record;
   }
 };

@@ -81,6 +81,10 @@ const std::vector<Option>& Options() {
        "identification layout: 1 puts the pair in bytes 1 and 2 (default),\n"
        "3 sets byte 1 to 3 and puts the pair in bytes 4 and 5",
        [](std::string_view v, SimulatorOptions& o) { return ParseLayout(v, o.identity.layout); }},
+      {"--serial", "N",
+       "the unit's serial number, in bytes 12 to 15 of the identification\n"
+       "(default 0): two units of one kind answer different records",
+       [](std::string_view v, SimulatorOptions& o) { return ParseNumber(v, o.identity.serial); }},
       {"--baud", "N",
        "emulate the wire time of every byte at N baud, 10 bits a byte\n"
        "(default 0: no wire time)",
@@ -101,6 +105,14 @@ const std::vector<Option>& Options() {
       {"--refuse-session", "", "refuse every request to open a session",
        [](std::string_view, SimulatorOptions& o) {
          o.refuse_sessions = true;
+         return true;
+       }},
+      {"--no-block-read", "",
+       "answer as a controller without block reads: the capabilities\n"
+       "question and block reads are unknown commands, so the library\n"
+       "reads one address per transfer",
+       [](std::string_view, SimulatorOptions& o) {
+         o.block_reads = false;
          return true;
        }},
       {"--unplug-after-ms", "N",
