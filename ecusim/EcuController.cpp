@@ -12,6 +12,21 @@ namespace {
 constexpr std::uint32_t kPacketCode = 0x800;  // the live packet, serial code 0
 constexpr std::uint32_t kCommandCode = 0;     // the reprogramming command value
 
+static_assert(kCheckupAddress == wire::kEraseAddress, "the library knows the erase address");
+
+// The addresses from the lowest to the highest that a parameter owns.
+wire::Capabilities BlockReadCapabilities() {
+  unsigned low = EcuMemory::kSize;
+  unsigned high = 0;
+  for (const EcuParameter& p : EcuParameters()) {
+    low = std::min<unsigned>(low, p.address);
+    high = std::max<unsigned>(high, p.address);
+  }
+  return {wire::kFeatureBlockRead, static_cast<std::uint16_t>(low),
+          static_cast<std::uint16_t>(high - low + 1),
+          static_cast<std::uint8_t>(wire::kMaxBlockAddresses)};
+}
+
 bool IsPlainValue(const wire::CodeSelector& s, std::uint32_t code) {
   return s.code == code && s.row == wire::kNoIndex && s.col == wire::kNoIndex;
 }
@@ -39,6 +54,9 @@ wire::Bytes EcuController::Answer(const WireFrame& request, std::uint64_t ms) {
     case wire::kCloseSession:
       session_open_ = false;
       return wire::StatusReply(wire::kReplyOk);
+    case wire::kCapabilities:
+      if (block_reads_) return Capabilities();
+      break;
     default:
       break;
   }
@@ -46,11 +64,15 @@ wire::Bytes EcuController::Answer(const WireFrame& request, std::uint64_t ms) {
   switch (request.command) {
     case wire::kReadAddress: return ReadAddress(payload);
     case wire::kWriteAddress: return WriteAddress(payload, ms);
+    case wire::kReadBlock:
+      if (block_reads_) return ReadBlock(payload);
+      break;
     case wire::kReadCode: return ReadCode(payload);
     case wire::kWriteCode: return WriteCode(payload);
     case wire::kReadPacket: return ReadPacket(payload, ms);
-    default: return wire::StatusReply(wire::kReplyBadRequest);
+    default: break;
   }
+  return wire::StatusReply(wire::kReplyBadRequest);
 }
 
 wire::Bytes EcuController::OpenSession() {
@@ -65,6 +87,19 @@ wire::Bytes EcuController::ReadAddress(wire::ByteView payload) const {
   const auto value = memory_.Read(*address);
   if (!value) return wire::StatusReply(wire::kReplyNotDefined);
   return wire::ByteReply(*value);
+}
+
+wire::Bytes EcuController::Capabilities() const {
+  static const wire::Capabilities capabilities = BlockReadCapabilities();
+  return wire::CapabilitiesReply(capabilities);
+}
+
+wire::Bytes EcuController::ReadBlock(wire::ByteView payload) const {
+  const auto request = wire::DecodeBlockRequest(payload);
+  if (!request) return wire::StatusReply(wire::kReplyBadRequest);
+  wire::BlockBytes block(request->count);
+  for (std::size_t i = 0; i < block.size(); ++i) block[i] = memory_.Read(request->first + i);
+  return wire::BlockReply(block);
 }
 
 wire::Bytes EcuController::WriteAddress(wire::ByteView payload, std::uint64_t ms) {

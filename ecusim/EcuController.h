@@ -17,6 +17,9 @@ class EcuController {
   EcuController(EcuIdentity identity, EcuMemory& memory);
 
   void SetRefuseSessions(bool refuse) { refuse_sessions_ = refuse; }
+  // Block reads and the capabilities question came with later controllers; without them
+  // the controller answers both as commands it does not know.
+  void SetBlockReads(bool on) { block_reads_ = on; }
   // Called after every change of the memory, e.g. to save it.
   void SetMemoryListener(std::function<void()> listener) { on_change_ = std::move(listener); }
 
@@ -31,6 +34,8 @@ class EcuController {
  private:
   wire::Bytes Answer(const WireFrame& request, std::uint64_t ms);
   wire::Bytes OpenSession();
+  wire::Bytes Capabilities() const;
+  wire::Bytes ReadBlock(wire::ByteView payload) const;
   wire::Bytes ReadAddress(wire::ByteView payload) const;
   wire::Bytes WriteAddress(wire::ByteView payload, std::uint64_t ms);
   wire::Bytes ReadCode(wire::ByteView payload) const;
@@ -43,6 +48,7 @@ class EcuController {
   EcuMemory& memory_;
   std::function<void()> on_change_;
   bool refuse_sessions_ = false;
+  bool block_reads_ = false;
   bool session_open_ = false;
   // The value reached by request code 0 (the reprogramming command).
   std::uint32_t command_register_ = 0;

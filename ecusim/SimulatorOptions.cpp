@@ -107,6 +107,14 @@ const std::vector<Option>& Options() {
          o.refuse_sessions = true;
          return true;
        }},
+      {"--no-block-read", "",
+       "answer as a controller without block reads: the capabilities\n"
+       "question and block reads are unknown commands, so the library\n"
+       "reads one address per transfer",
+       [](std::string_view, SimulatorOptions& o) {
+         o.block_reads = false;
+         return true;
+       }},
       {"--unplug-after-ms", "N",
        "N milliseconds after start the device disappears and the\n"
        "simulator ends",

@@ -20,6 +20,7 @@ struct SimulatorOptions {
   double corrupt_rate = 0;
   bool silent = false;
   bool refuse_sessions = false;
+  bool block_reads = true;  // false: a controller from before block reads
   long long unplug_after_ms = -1;  // negative: never
   std::uint64_t seed = 1;
   bool help = false;

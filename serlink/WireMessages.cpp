@@ -34,6 +34,8 @@ class ByteReader {
   bool overrun_ = false;
 };
 
+std::size_t PresenceBytes(std::size_t count) { return (count + 7) / 8; }
+
 void Put(Bytes& out, std::uint32_t value, std::size_t width) {
   for (std::size_t i = width; i-- > 0;) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
@@ -128,6 +130,21 @@ std::optional<PacketRequest> DecodePacketRequest(ByteView payload) {
   return IfExact(reader, request);
 }
 
+Bytes EncodeBlockRequest(const BlockRequest& request) {
+  Bytes out = EncodeAddress(request.first);
+  out.push_back(request.count);
+  return out;
+}
+
+std::optional<BlockRequest> DecodeBlockRequest(ByteView payload) {
+  ByteReader reader(payload);
+  BlockRequest request;
+  request.first = reader.U16();
+  request.count = reader.U8();
+  if (request.count == 0 || request.count > kMaxBlockAddresses) return std::nullopt;
+  return IfExact(reader, request);
+}
+
 Bytes StatusReply(std::uint8_t status) { return Bytes{status}; }
 
 Bytes ByteReply(std::uint8_t value) { return Bytes{kReplyOk, value}; }
@@ -154,6 +171,52 @@ std::optional<std::uint32_t> DecodeWordData(ByteView data) {
   ByteReader reader(data);
   const std::uint32_t value = reader.U32();
   return IfExact(reader, value);
+}
+
+Bytes CapabilitiesReply(const Capabilities& capabilities) {
+  Bytes out{kReplyOk, capabilities.features};
+  Put(out, capabilities.first, 2);
+  Put(out, capabilities.count, 2);
+  out.push_back(capabilities.max_block);
+  return out;
+}
+
+std::optional<Capabilities> DecodeCapabilitiesData(ByteView data) {
+  ByteReader reader(data);
+  Capabilities capabilities;
+  capabilities.features = reader.U8();
+  capabilities.first = reader.U16();
+  capabilities.count = reader.U16();
+  capabilities.max_block = reader.U8();
+  return IfExact(reader, capabilities);
+}
+
+std::size_t MaxBlockDataSize(std::size_t count) { return PresenceBytes(count) + count; }
+
+Bytes BlockReply(const BlockBytes& block) {
+  Bytes out(1 + PresenceBytes(block.size()), 0);
+  out[0] = kReplyOk;
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    if (!block[i]) continue;
+    out[1 + i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
+    out.push_back(*block[i]);
+  }
+  return out;
+}
+
+std::optional<BlockBytes> DecodeBlockData(ByteView data, std::size_t count) {
+  const std::size_t presence = PresenceBytes(count);
+  if (data.size() < presence) return std::nullopt;
+  BlockBytes block(count);
+  std::size_t next_value = presence;
+  for (std::size_t i = 0; i < presence * 8; ++i) {
+    if (!(data[i / 8] & (1u << (i % 8)))) continue;
+    // A presence bit beyond the block, or more values claimed than sent.
+    if (i >= count || next_value >= data.size()) return std::nullopt;
+    block[i] = data[next_value++];
+  }
+  if (next_value != data.size()) return std::nullopt;
+  return block;
 }
 
 }  // namespace vzt::wire
