@@ -2,18 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include "../ecusim/ProgramRun.h"
+#include "SplitRun.h"
+#include "components/storage/QorRegistryData.h"
 #include "ecusim/SimulatorProcess.h"
 #include "platform/Library.h"
 
 using namespace vzt;
+using vzt::test::ErrorSink;
 using vzt::test::ProgramRun;
+using vzt::test::RunSplit;
 using vzt::test::RunToEnd;
+using vzt::test::SplitRun;
 
 namespace {
 
@@ -22,6 +31,35 @@ constexpr int kTimeoutMs = 60000;
 ProgramRun Cli(std::vector<std::string> args) {
   args.insert(args.begin(), ProgramFolder() + "/vzt905-cli");
   return RunToEnd(args, kTimeoutMs);
+}
+
+// The same, with standard output and standard error apart.
+SplitRun CliSplit(std::vector<std::string> args, ErrorSink sink = ErrorSink::Pipe, int columns = 80) {
+  args.insert(args.begin(), ProgramFolder() + "/vzt905-cli");
+  return RunSplit(args, sink, kTimeoutMs, columns);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return lines;
+}
+
+void SetLocale(const char* lcAll, const char* lcMessages, const char* lang) {
+  const std::pair<const char*, const char*> variables[] = {
+      {"LC_ALL", lcAll}, {"LC_MESSAGES", lcMessages}, {"LANG", lang}};
+  for (const auto& [name, value] : variables) {
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
 }
 
 int CountLines(const std::string& text, const std::string& prefix = "") {
@@ -45,8 +83,10 @@ class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = SimulatorProcess::MakeTemporaryFolder();
-    // A configuration folder of its own, so that no stored language is read.
+    // A configuration folder of its own, so that no stored language is read, and a locale
+    // whose language the program does not speak: Italian, whatever the machine's locale.
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    SetLocale(nullptr, nullptr, "C");
   }
   void TearDown() override {
     unsetenv("XDG_CONFIG_HOME");
@@ -156,6 +196,200 @@ TEST_F(CliTest, EncryptAndDecryptRoundTrip) {
   EXPECT_TRUE(Contains(missing.output, "error: "));
 }
 
+// A value the conversion cannot express shows its raw byte where a person reads it, and
+// keeps the number where a file is made of it.
+TEST_F(CliTest, ValuesWithoutUserUnitsShowTheirRawByte) {
+  const SplitRun get = CliSplit({"--offline", "get", "GiriSbananata", "get", "GIRI_SBANANATA", "get", "ValoreGiri"});
+  ASSERT_EQ(get.exit_code, 0) << get.err;
+  EXPECT_EQ(get.out, "n.d. (raw 0)\nn.d. (raw 0)\nn.d. (raw 0)\n");
+
+  const SplitRun table = CliSplit({"--offline", "dump", "--format", "table"});
+  ASSERT_EQ(table.exit_code, 0) << table.err;
+  EXPECT_FALSE(Contains(table.out, "-1000000")) << table.out;
+  bool found = false;
+  for (const std::string& line : Lines(table.out))
+    if (line.rfind("GiriSbananata ", 0) == 0) found = line.ends_with(" n.d. (raw 0)");
+  EXPECT_TRUE(found) << table.out;
+
+  const SplitRun ini = CliSplit({"--offline", "dump", "--format", "ini"});
+  EXPECT_TRUE(Contains(ini.out, "\r\nGIRI_SBANANATA=-10000002\r\n")) << ini.out;
+}
+
+// What set stores, and what it says about it: nothing when the value is stored as typed, a
+// warning naming the stored value otherwise; with --strict that is an error and nothing is
+// written.
+TEST_F(CliTest, SetSaysWhenTheStoredValueDiffers) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    const char* stored;
+    const char* reason;  // empty: stored as typed
+  };
+  const Case cases[] = {
+      {"GiriCutOff", "2000", "2000 RPM", ""},
+      {"GiriCutOff", "2030", "2000 RPM", "2030 RPM is not on the parameter's step"},
+      {"GiriCutOff", "9000", "7800 RPM", "9000 RPM is beyond the limits (0 to 8000 RPM)"},
+      {"GiriCutOff", "300", "500 RPM", "300 RPM is beyond what its byte can hold"},
+      {"RifLambdaAlMinimo", "0,1", "0.51 V", "0.1 V is beyond the limits (0.5 to 5 V)"},
+      {"RifLambdaAlMinimo", "2.51", "2.51 V", ""},
+      {"RifLambdaAlMinimo", "2.5", "2.51 V", "2.5 V is not on the parameter's step"},  // 5 V / 255
+      {"NVolteAlto", "0.37", "0.38 s", "0.37 s is not on the parameter's step"},
+      {"TempoSondaSconnessa", "12,24", "12.24 s", ""},
+      {"TempoSondaSconnessa", "12.25", "12.24 s", "12.25 s is not on the parameter's step"},
+      {"TempoSondaSconnessa", "605", "599.04 s", "605 s is beyond the limits (0 to 599.04 s)"},
+      {"TempoSondaSconnessa", "-3", "0 s", "-3 s is beyond the limits (0 to 599.04 s)"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.name) + " " + c.typed;
+    const bool exact = *c.reason == '\0';
+    const SplitRun set = CliSplit({"--offline", "set", c.name, c.typed});
+    EXPECT_EQ(set.exit_code, 0) << what << "\n" << set.err;
+    EXPECT_EQ(set.out, std::string(c.name) + " = " + c.stored + "\n") << what;
+    EXPECT_EQ(set.err, exact ? "" : "warning: " + std::string(c.name) + ": " + c.reason + "; stored " + c.stored + "\n")
+        << what;
+
+    const SplitRun strict = CliSplit({"--offline", "--strict", "set", c.name, c.typed});
+    EXPECT_EQ(strict.exit_code, exact ? 0 : 1) << what;
+    if (exact) continue;
+    EXPECT_EQ(strict.out, "") << what;
+    EXPECT_EQ(strict.err, "error: " + std::string(c.name) + ": " + c.reason + "; " + c.stored +
+                              " would be stored: nothing written (--strict)\n")
+        << what;
+  }
+}
+
+TEST_F(CliTest, ValuesTheControllerCannotTakeAreNotWritten) {
+  for (const char* strict : {"--offline", "--strict"}) {
+    for (const auto& [name, typed, shown] : {std::tuple{"GiriCutOff", "0", "0 RPM"}, std::tuple{"TipoSensore", "1.5", "1.5"}}) {
+      const SplitRun run = CliSplit({"--offline", strict, "set", name, typed});
+      EXPECT_EQ(run.exit_code, 1) << name;
+      EXPECT_EQ(run.out, "") << name;
+      EXPECT_EQ(run.err, std::string("error: ") + name + ": " + shown +
+                             " is not a value the controller can take: nothing written\n");
+    }
+  }
+}
+
+// The names the completion offers are exactly those the commands take.
+TEST_F(CliTest, ListedNamesAreTheNamesTheCommandsTake) {
+  const SplitRun parameters = CliSplit({"--list-names", "parameters"});
+  const SplitRun values = CliSplit({"--list-names", "values"});
+  ASSERT_EQ(parameters.exit_code, 0);
+  ASSERT_EQ(values.exit_code, 0);
+  const std::vector<std::string> settable = Lines(parameters.out), readable = Lines(values.out);
+  EXPECT_GT(settable.size(), 60u);
+  EXPECT_GT(readable.size(), settable.size());
+  EXPECT_TRUE(std::equal(settable.begin(), settable.end(), readable.begin()));
+
+  std::vector<std::string> table_names;
+  for (const std::string& line : Lines(CliSplit({"--offline", "dump"}).out))
+    table_names.push_back(line.substr(0, line.find(' ')));
+  table_names.erase(table_names.begin());  // the heading
+  EXPECT_EQ(table_names, settable);
+
+  std::vector<std::string> gets = {"--offline"};
+  for (const std::string& name : readable) gets.insert(gets.end(), {"get", name});
+  const SplitRun all = CliSplit(gets);
+  EXPECT_EQ(all.exit_code, 0) << all.err;
+  EXPECT_EQ(Lines(all.out).size(), readable.size());
+}
+
+// The language of the controller's messages: the option, else the saved choice, else the
+// locale's language when the program speaks it, else Italian. A device that is not there
+// gives a message without a controller.
+TEST_F(CliTest, LanguageComesFromTheOptionTheSettingsOrTheLocale) {
+  const std::string missing = Path("no-such-device");
+  auto message = [&](std::vector<std::string> args) {
+    args.insert(args.end(), {"--device", missing, "info"});
+    const SplitRun run = CliSplit(args);
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    return run.err;
+  };
+  std::map<std::string, std::string> by_code;
+  for (const char* code : {"it", "en", "pl", "es"}) by_code[code] = message({"--language", code});
+  for (const auto& [a, text_a] : by_code) {
+    for (const auto& [b, text_b] : by_code) {
+      if (a != b) {
+        EXPECT_NE(text_a, text_b) << a << " " << b;
+      }
+    }
+  }
+
+  struct Case {
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+    int saved;  // -1: none saved
+    std::vector<std::string> options;
+    const char* language;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "C", -1, {}, "it"},
+      {nullptr, nullptr, "pl_PL.UTF-8", -1, {}, "pl"},
+      {nullptr, "es_ES.UTF-8", "pl_PL.UTF-8", -1, {}, "es"},
+      {"en_GB.UTF-8", "es_ES.UTF-8", "pl_PL.UTF-8", -1, {}, "en"},
+      {nullptr, nullptr, "de_DE.UTF-8", -1, {}, "it"},
+      {nullptr, nullptr, "pl_PL.UTF-8", 1, {}, "en"},
+      {nullptr, nullptr, "pl_PL.UTF-8", 0, {}, "it"},
+      {nullptr, nullptr, "pl_PL.UTF-8", 1, {"--language", "es"}, "es"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(Path("config"));
+    setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
+    if (c.saved >= 0) {
+      TQorRegistryData settings;
+      settings.SetKeyName("software\\qor srl\\VZT905");
+      settings.SetIntData("Language", c.saved);
+      ASSERT_TRUE(settings.SaveData());
+    }
+    SetLocale(c.lcAll, c.lcMessages, c.lang);
+    EXPECT_EQ(message(c.options), by_code[c.language])
+        << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " " << c.lang << " saved "
+        << c.saved;
+  }
+}
+
+// The completion script as bash runs it: the words of a command line in COMP_WORDS, the
+// candidates in COMPREPLY.
+TEST_F(CliTest, BashCompletesCommandsOptionsAndNames) {
+  const std::string program = ProgramFolder() + "/vzt905-cli";
+  std::ofstream(Path("before.qcf")) << "";
+  struct Case {
+    std::vector<std::string> words;  // after the program; the last is the word being completed
+    std::string candidates;
+  };
+  const Case cases[] = {
+      {{""}, "info dump get set save load live decrypt encrypt diff"},
+      {{"d"}, "dump decrypt diff"},
+      {{"--"}, "--device --offline --language --strict --quiet --help"},
+      {{"dump", "--f"}, "--format"},
+      {{"live", "--c"}, "--count"},
+      {{"--language", ""}, "it en pl es"},
+      {{"dump", "--format", ""}, "table ini"},
+      {{"set", "GiriCut"}, "GiriCutOff"},
+      {{"--device", "/tmp/x", "--offline", "set", "TempoSonda"}, "TempoSondaSconnessa"},
+      {{"get", "ValoreG"}, "ValoreGiri"},
+      {{"set", "ValoreG"}, ""},
+      {{"set", "GiriCutOff", ""}, ""},
+      {{"set", "GiriCutOff", "2000", "sa"}, "save"},
+      {{"info", "save", Path("bef")}, Path("before.qcf")},
+      {{"diff", Path("bef"), Path("bef")}, Path("before.qcf")},
+  };
+  std::string script = "source '" VZT_COMPLETION_SCRIPT "' || exit 3\ncomplete -p vzt905-cli\n";
+  for (const Case& c : cases) {
+    script += "COMP_WORDS=('" + program + "'";
+    for (const std::string& w : c.words) script += " '" + w + "'";
+    script += "); COMP_CWORD=" + std::to_string(c.words.size()) + "; _vzt905_cli; echo \"${COMPREPLY[*]}\"\n";
+  }
+  const SplitRun run = RunSplit({"/bin/bash", "--norc", "-c", script}, ErrorSink::Pipe, kTimeoutMs);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), std::size(cases) + 1) << run.out << run.err;
+  EXPECT_EQ(lines[0], "complete -F _vzt905_cli vzt905-cli");
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(lines[i + 1], cases[i].candidates) << cases[i].words.back();
+}
+
 // ------------------------------------------------------------ against the simulator
 
 class CliControllerTest : public CliTest {
@@ -221,6 +455,120 @@ TEST_F(CliControllerTest, OtherControllersFailWithAMessage) {
   const ProgramRun run = Run({"info"});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(Contains(run.output, "error: ")) << run.output;
+}
+
+// ------------------------------------------------------------ progress, values and --strict on a controller
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The percentage a progress line shows ("...  40% completato"), or -1.
+int Percentage(const std::string& line) {
+  const std::size_t percent = line.find("% ");
+  if (percent == std::string::npos) return -1;
+  std::size_t digits = percent;
+  while (digits > 0 && std::isdigit(static_cast<unsigned char>(line[digits - 1]))) --digits;
+  return digits == percent ? -1 : std::stoi(line.substr(digits, percent - digits));
+}
+
+std::size_t Characters(const std::string& text) {
+  std::size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
+
+class CliProgressTest : public CliControllerTest {
+ protected:
+  // The controller answers as over a 9600-baud cable, so that progress has steps to show.
+  void SetUp() override {
+    CliControllerTest::SetUp();
+    Start({"--baud", "9600"});
+  }
+  SplitRun Info(std::vector<std::string> options, ErrorSink sink, int columns = 80) {
+    options.insert(options.end(), {"--device", simulator.LinkPath(), "info"});
+    return CliSplit(options, sink, columns);
+  }
+};
+
+TEST_F(CliProgressTest, OffATerminalALinePerTenthOfTheWay) {
+  const SplitRun run = Info({}, ErrorSink::Pipe);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "identification: "));
+  EXPECT_FALSE(Contains(run.err, "\r")) << run.err;
+  std::vector<int> tenths;
+  for (const std::string& line : Lines(run.err)) {
+    const int p = Percentage(line);
+    ASSERT_GE(p, 0) << "not a progress line: " << line;
+    tenths.push_back(p / 10);
+  }
+  EXPECT_GE(tenths.size(), 4u) << run.err;
+  for (std::size_t i = 1; i < tenths.size(); ++i) EXPECT_NE(tenths[i], tenths[i - 1]) << run.err;
+}
+
+TEST_F(CliProgressTest, OnATerminalOneLineUpdatedInPlace) {
+  constexpr int kColumns = 50;
+  const SplitRun run = Info({}, ErrorSink::Terminal, kColumns);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  ASSERT_TRUE(run.err.ends_with("\n")) << run.err;
+  std::size_t redraws = 0, widest = 0;
+  for (const std::string& line : Lines(run.err)) {
+    ASSERT_EQ(line.rfind("\r", 0), 0u) << "not drawn in place: " << line;
+    std::size_t at = 0;
+    while ((at = line.find('\r', at)) != std::string::npos) {
+      const std::size_t end = line.find("\033[K", at);
+      ASSERT_NE(end, std::string::npos) << line;
+      widest = std::max(widest, Characters(line.substr(at + 1, end - at - 1)));
+      ++redraws;
+      at = end;
+    }
+  }
+  EXPECT_GT(redraws, Lines(run.err).size()) << run.err;
+  EXPECT_EQ(widest, static_cast<std::size_t>(kColumns - 1)) << run.err;
+}
+
+TEST_F(CliProgressTest, QuietShowsNoProgress) {
+  for (ErrorSink sink : {ErrorSink::Pipe, ErrorSink::Terminal}) {
+    const SplitRun run = Info({"--quiet"}, sink);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(Contains(run.out, "identification: "));
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+// A value the byte cannot hold reaches the controller as the nearest it can; --strict
+// leaves the controller's memory as it was, byte for byte.
+TEST_F(CliControllerTest, StrictLeavesTheControllerAsItWas) {
+  Start();
+  ASSERT_EQ(Run({"set", "GiriCutOff", "2000"}).exit_code, 0);
+  const std::string before = ReadFile(simulator.EepromPath());
+  ASSERT_EQ(before.size(), 256u);
+  for (const char* typed : {"2030", "9000", "300"}) {
+    const ProgramRun refused = Run({"--strict", "set", "GiriCutOff", typed});
+    EXPECT_EQ(refused.exit_code, 1) << refused.output;
+    EXPECT_TRUE(Contains(refused.output, "nothing written (--strict)")) << refused.output;
+  }
+  EXPECT_EQ(ReadFile(simulator.EepromPath()), before);
+  EXPECT_TRUE(Contains(Run({"get", "GiriCutOff"}).output, "\n2000 RPM\n"));
+
+  const ProgramRun clamped = Run({"set", "GiriCutOff", "300"});
+  EXPECT_EQ(clamped.exit_code, 0) << clamped.output;
+  EXPECT_TRUE(Contains(clamped.output, "stored 500 RPM\n")) << clamped.output;
+  EXPECT_TRUE(Contains(Run({"get", "GiriCutOff"}).output, "\n500 RPM\n"));
+  EXPECT_EQ(static_cast<unsigned char>(ReadFile(simulator.EepromPath())[204]), 255);
+}
+
+// A byte that no table entry matches, read from the controller.
+TEST_F(CliControllerTest, ARawByteOutsideTheTableShowsAsNotAvailable) {
+  std::string memory(256, '\0');
+  memory[164] = 3;  // TipoSensore: 1, 2 and 4 are its values
+  std::ofstream(simulator.EepromPath(), std::ios::binary) << memory;
+  Start();
+  const SplitRun run = CliSplit({"--quiet", "--device", simulator.LinkPath(), "get", "TipoSensore", "dump"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("n.d. (raw 3)\n", 0), 0u) << run.out;
+  EXPECT_TRUE(Contains(run.out, " n.d. (raw 3)\n")) << run.out;
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+// The command line: options anywhere, their values, and mistakes that run nothing.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "components/translator/InitialLanguage.h"
+
+using namespace vzt;
+
+namespace {
+
+TEST(CommandLineTest, OptionsAndTheirValues) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<int> language;
+    bool quiet, strict;
+    NameList names;
+    std::string device;
+  };
+  const Case cases[] = {
+      {{"info"}, std::nullopt, false, false, NameList::None, ""},
+      {{"--language", "en", "info"}, kLanguageEnglish, false, false, NameList::None, ""},
+      {{"info", "--language=PL"}, kLanguagePolish, false, false, NameList::None, ""},
+      {{"-q", "--strict", "set", "GiriCutOff", "2000"}, std::nullopt, true, true, NameList::None, ""},
+      {{"set", "GiriCutOff", "-3", "--quiet"}, std::nullopt, true, false, NameList::None, ""},
+      {{"--device=/dev/ttyUSB0", "info"}, std::nullopt, false, false, NameList::None, "/dev/ttyUSB0"},
+      {{"--list-names", "parameters"}, std::nullopt, false, false, NameList::Parameters, ""},
+      {{"--list-names=values"}, std::nullopt, false, false, NameList::Values, ""},
+  };
+  for (const Case& c : cases) {
+    CliOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine(c.args, options, error)) << c.args[0] << ": " << error;
+    EXPECT_EQ(options.language, c.language) << c.args[0];
+    EXPECT_EQ(options.quiet, c.quiet) << c.args[0];
+    EXPECT_EQ(options.strict, c.strict) << c.args[0];
+    EXPECT_EQ(options.listNames, c.names) << c.args[0];
+    EXPECT_EQ(options.device, c.device) << c.args[0];
+  }
+}
+
+TEST(CommandLineTest, CommandsKeepTheirOwnOptions) {
+  CliOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseCommandLine({"dump", "--format=ini", "live", "--count", "3", "dump"}, options, error))
+      << error;
+  ASSERT_EQ(options.commands.size(), 3u);
+  EXPECT_EQ(options.commands[0].format, "ini");
+  EXPECT_EQ(options.commands[1].count, 3);
+  EXPECT_EQ(options.commands[2].format, "table");
+}
+
+TEST(CommandLineTest, MistakesAreNamed) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--language", "de", "info"}, "--language needs it, en, pl or es"},
+      {{"info", "--language"}, "--language needs it, en, pl or es"},
+      {{"--language", "", "info"}, "--language needs it, en, pl or es"},
+      {{"--list-names", "all"}, "--list-names needs parameters or values"},
+      {{"--list-names"}, "--list-names needs parameters or values"},
+      {{"--device=", "info"}, "--device needs a path"},
+      {{"dump", "--format", "xml"}, "--format needs table or ini"},
+      {{"live", "--count", "3x"}, "--count needs a number from 1 up"},
+      {{"live", "--count", ""}, "--count needs a number from 1 up"},
+      {{"set", "GiriCutOff", "--strict"}, "set needs 2 argument(s)"},
+      {{"--quiet"}, "no command given"},
+      {{"--verbose", "info"}, "unknown command or option: --verbose"},
+  };
+  for (const Case& c : cases) {
+    CliOptions options;
+    std::string error;
+    EXPECT_FALSE(ParseCommandLine(c.args, options, error)) << c.error;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// Progress on a pipe and on a terminal, and messages that follow an open progress line.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "SplitRun.h"
+#include "cli/ProgressOutput.h"
+#include "cli/TerminalHost.h"
+
+using namespace vzt;
+
+namespace {
+
+// What is written to a FILE, read from the other end of a pipe or a pseudo-terminal.
+class Sink {
+ public:
+  explicit Sink(test::ErrorSink kind, int columns = 80) {
+    int write_fd = -1;
+    if (kind == test::ErrorSink::Pipe) {
+      int fds[2];
+      ok_ = ::pipe(fds) == 0;
+      read_fd_ = fds[0];
+      write_fd = fds[1];
+    } else {
+      ok_ = test::OpenTerminal(read_fd_, write_fd, columns);
+    }
+    if (ok_) file_ = ::fdopen(write_fd, "w");
+  }
+  ~Sink() {
+    if (file_) std::fclose(file_);
+    if (read_fd_ >= 0) ::close(read_fd_);
+  }
+  bool Ok() const { return ok_ && file_; }
+  std::FILE* File() const { return file_; }
+  // Everything written so far.
+  std::string Text() {
+    std::fflush(file_);
+    std::string text;
+    char buffer[4096];
+    pollfd p{read_fd_, POLLIN, 0};
+    while (::poll(&p, 1, 50) > 0) {
+      const ssize_t n = ::read(read_fd_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+  }
+
+ private:
+  bool ok_ = false;
+  int read_fd_ = -1;
+  std::FILE* file_ = nullptr;
+};
+
+TEST(ProgressOutputTest, ModeFollowsWhereTheOutputGoes) {
+  Sink pipe(test::ErrorSink::Pipe), terminal(test::ErrorSink::Terminal);
+  ASSERT_TRUE(pipe.Ok() && terminal.Ok());
+  EXPECT_EQ(ProgressOutput::ModeFor(pipe.File(), false), ProgressOutput::Mode::Lines);
+  EXPECT_EQ(ProgressOutput::ModeFor(terminal.File(), false), ProgressOutput::Mode::Terminal);
+  EXPECT_EQ(ProgressOutput::ModeFor(pipe.File(), true), ProgressOutput::Mode::Quiet);
+  EXPECT_EQ(ProgressOutput::ModeFor(terminal.File(), true), ProgressOutput::Mode::Quiet);
+}
+
+// Off a terminal, a line each time the position enters another tenth of the way: never two
+// lines for one tenth, and none lost when the position jumps past a multiple of ten.
+TEST(ProgressOutputTest, OffATerminalALinePerTenthAtMost) {
+  struct Case {
+    std::vector<int> positions;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {{0, 3, 9, 10, 15, 19, 20}, "0\n10\n20\n"},
+      {{5, 14, 27, 33, 48, 52, 69, 71, 86, 99, 100}, "5\n14\n27\n33\n48\n52\n69\n71\n86\n99\n100\n"},
+      {{70, 70, 70}, "70\n"},
+      {{0, 10, 0, 10}, "0\n10\n0\n10\n"},  // a second pass over the same tenths
+      {{250, 4}, "250\n4\n"},              // the byte position wrapped
+  };
+  for (const Case& c : cases) {
+    Sink pipe(test::ErrorSink::Pipe);
+    ASSERT_TRUE(pipe.Ok());
+    ProgressOutput output(pipe.File(), ProgressOutput::Mode::Lines);
+    output.Begin();
+    for (int p : c.positions) output.Show(p, std::to_string(p));
+    output.EndLine();
+    EXPECT_EQ(pipe.Text(), c.lines) << c.lines;
+  }
+}
+
+TEST(ProgressOutputTest, EachOperationCountsItsTenthsAfresh) {
+  Sink pipe(test::ErrorSink::Pipe);
+  ASSERT_TRUE(pipe.Ok());
+  ProgressOutput output(pipe.File(), ProgressOutput::Mode::Lines);
+  output.Begin();
+  output.Show(90, "connect 90");
+  output.Begin();
+  output.Show(95, "save 95");
+  EXPECT_EQ(pipe.Text(), "connect 90\nsave 95\n");
+}
+
+TEST(ProgressOutputTest, OnATerminalOneLineRedrawnInPlace) {
+  Sink terminal(test::ErrorSink::Terminal);
+  ASSERT_TRUE(terminal.Ok());
+  ProgressOutput output(terminal.File(), ProgressOutput::Mode::Terminal);
+  output.Begin();
+  output.Show(1, "1% a");
+  output.Show(2, "2% a");
+  output.Show(2, "2% a");  // nothing new: not drawn again
+  output.Show(3, "3% a");
+  output.EndLine();
+  output.EndLine();  // no line open: nothing
+  EXPECT_EQ(terminal.Text(), "\r1% a\033[K\r2% a\033[K\r3% a\033[K\n");
+}
+
+// A line wider than the terminal would wrap, and the carriage return would redraw only its
+// last row: it is cut to the width less one, whole characters only.
+TEST(ProgressOutputTest, OnATerminalTheLineFitsItsWidth) {
+  Sink terminal(test::ErrorSink::Terminal, 10);
+  ASSERT_TRUE(terminal.Ok());
+  ProgressOutput output(terminal.File(), ProgressOutput::Mode::Terminal);
+  output.Show(50, "Łączenie... 50% ukończono");
+  output.Show(60, "short");
+  EXPECT_EQ(terminal.Text(), "\rŁączenie.\033[K\rshort\033[K");
+}
+
+TEST(ProgressOutputTest, FitToWidthCountsCharactersNotBytes) {
+  struct Case {
+    const char* text;
+    int width;
+    const char* fitted;
+  };
+  const Case cases[] = {
+      {"abcdef", 3, "abc"}, {"abc", 3, "abc"},   {"abc", 10, "abc"}, {"°C°C", 3, "°C°"},
+      {"", 5, ""},          {"ąę", 1, "ą"},      {"abc", 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FitToWidth(c.text, c.width), c.fitted) << c.text;
+}
+
+TEST(ProgressOutputTest, QuietShowsNothing) {
+  for (test::ErrorSink kind : {test::ErrorSink::Pipe, test::ErrorSink::Terminal}) {
+    Sink sink(kind);
+    ASSERT_TRUE(sink.Ok());
+    ProgressOutput output(sink.File(), ProgressOutput::Mode::Quiet);
+    output.Begin();
+    for (int p = 0; p <= 100; p += 5) output.Show(p, "x");
+    output.EndLine();
+    EXPECT_EQ(sink.Text(), "");
+  }
+}
+
+// The wait window of the data module as the terminal shows it: a message that comes while
+// the line is open starts a line of its own, and the window ends its line when it closes.
+TEST(ProgressOutputTest, MessagesStartALineOfTheirOwn) {
+  Sink terminal(test::ErrorSink::Terminal);
+  ASSERT_TRUE(terminal.Ok());
+  TerminalHost host(terminal.File());
+  Host& asHost = host;
+  {
+    auto window = asHost.CreateWaitWindow();
+    window->SetCaption(u"Salvataggio");
+    window->SetMessage(u"File");
+    window->SetCompletedText(u"completato");
+    window->SetProgress(40, true);
+    asHost.ShowMessageBox(MessageOwner::Application, u"Disco pieno", u"Errore", MessageIcon::Error);
+    window->SetProgress(50, true);
+  }
+  EXPECT_EQ(terminal.Text(),
+            "\rSalvataggio File 40% completato\033[K\nerror: Errore: Disco pieno\n"
+            "\rSalvataggio File 50% completato\033[K\n");
+}
+
+}  // namespace
