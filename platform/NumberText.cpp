@@ -17,6 +17,12 @@ constexpr int kSignificantDigits = 15;
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+bool BeyondLargestDouble(std::string_view number) {
+  double ignored = 0;
+  return std::from_chars(number.data(), number.data() + number.size(), ignored).ec ==
+         std::errc::result_out_of_range;
+}
+
 // Digits and the decimal exponent of value = 0.d1d2d3... * 10^exponent, rounded to 15
 // significant digits, trailing zeros removed.
 void SignificantDigits(double magnitude, std::string& digits, int& exponent) {
@@ -28,6 +34,9 @@ void SignificantDigits(double magnitude, std::string& digits, int& exponent) {
   digits.clear();
   for (char c : s.substr(0, e))
     if (IsDigit(c)) digits.push_back(c);
+  // The largest doubles round up to 1.79769313486232E308, past the range, and that text
+  // could not be read back; they are rounded down to ...231 instead.
+  if (BeyondLargestDouble(s)) --digits.back();
   int sciExponent = 0;
   std::string_view exp = s.substr(e + 1);
   if (!exp.empty() && exp.front() == '+') exp.remove_prefix(1);

@@ -38,6 +38,8 @@ TEST_F(NumberText, GeneralFormInBothRegions) {
       {0.00001, "1E-5", "1E-5"},
       {1.5e-7, "1.5E-7", "1,5E-7"},
       {-10000001, "-10000001", "-10000001"},
+      // Rounded up, this would lie beyond the largest double and could not be read back.
+      {-std::numeric_limits<double>::max(), "-1.79769313486231E308", "-1,79769313486231E308"},
   };
   for (const FormatCase& c : cases) {
     SetDecimalSeparator('.');
@@ -83,7 +85,8 @@ TEST_F(NumberText, ReadsOnlyWellFormedNumbers) {
 TEST_F(NumberText, TextRoundTripsThroughBothRegions) {
   for (char sep : {'.', ','}) {
     SetDecimalSeparator(sep);
-    for (double v : {0.4, 1.0 / 7, -12345.678, 3e-9, 6.02e23}) {
+    for (double v : {0.4, 1.0 / 7, -12345.678, 3e-9, 6.02e23, std::numeric_limits<double>::max(),
+                     std::numeric_limits<double>::denorm_min()}) {
       auto back = TextToFloat(FloatToText(v));
       ASSERT_TRUE(back.has_value());
       EXPECT_NEAR(*back, v, std::fabs(v) * 1e-14);
