@@ -155,5 +155,56 @@ TEST_F(EcuControllerTest, ClearedDefaultFlagIsNotSetAgainBehindTheUsersBack) {
   EXPECT_EQ(memory_.Read(kDefaultAcquiredAddress), 0);
 }
 
+TEST_F(EcuControllerTest, BlockReadsAreUnknownCommandsUntilSwitchedOn) {
+  const Bytes block_request = wire::EncodeBlockRequest({122, 107});
+  EXPECT_EQ(Ask(wire::kCapabilities), Bytes{wire::kReplyRefused}) << "no session yet";
+  OpenSession();
+  EXPECT_EQ(Ask(wire::kCapabilities), Bytes{wire::kReplyBadRequest});
+  EXPECT_EQ(Ask(wire::kReadBlock, block_request), Bytes{wire::kReplyBadRequest});
+
+  controller_.SetBlockReads(true);
+  const Bytes capabilities = Ask(wire::kCapabilities);
+  ASSERT_EQ(capabilities.size(), 1 + wire::kCapabilitiesSize);
+  EXPECT_EQ(wire::DecodeCapabilitiesData(Bytes(capabilities.begin() + 1, capabilities.end())),
+            (wire::Capabilities{wire::kFeatureBlockRead, 122, 107, 224}));
+  EXPECT_EQ(Ask(wire::kCloseSession), Bytes{wire::kReplyOk});
+  EXPECT_EQ(Ask(wire::kCapabilities), capabilities) << "asked at any time, like identification";
+  EXPECT_EQ(Ask(wire::kReadBlock, block_request), Bytes{wire::kReplyRefused});
+}
+
+// A block carries what reads by address would have given, address by address.
+TEST_F(EcuControllerTest, BlockReadAgreesWithReadsByAddress) {
+  controller_.SetBlockReads(true);
+  OpenSession();
+  WriteAddress(216, 42);
+  struct Case {
+    std::uint16_t first;
+    std::uint8_t count;
+  };
+  for (const Case c : {Case{122, 107}, Case{0, 224}, Case{250, 10}, Case{0xFFFF, 1}}) {
+    const Bytes reply = Ask(wire::kReadBlock, wire::EncodeBlockRequest({c.first, c.count}));
+    ASSERT_FALSE(reply.empty());
+    ASSERT_EQ(reply[0], wire::kReplyOk) << c.first;
+    const auto block = wire::DecodeBlockData(Bytes(reply.begin() + 1, reply.end()), c.count);
+    ASSERT_TRUE(block) << c.first;
+    for (unsigned i = 0; i < c.count; ++i) {
+      const Bytes single = ReadAddress(static_cast<std::uint16_t>(c.first + i));
+      const Bytes expected =
+          (*block)[i] ? Bytes{wire::kReplyOk, *(*block)[i]} : Bytes{wire::kReplyNotDefined};
+      EXPECT_EQ(single, expected) << "address " << c.first + i;
+    }
+  }
+}
+
+TEST_F(EcuControllerTest, MalformedBlockRequestsAnswerBadRequest) {
+  controller_.SetBlockReads(true);
+  OpenSession();
+  const Bytes bad{wire::kReplyBadRequest};
+  EXPECT_EQ(Ask(wire::kReadBlock, {0, 122, 0}), bad);
+  EXPECT_EQ(Ask(wire::kReadBlock, {0, 122, 225}), bad);
+  EXPECT_EQ(Ask(wire::kReadBlock, {0, 122}), bad);
+  EXPECT_EQ(Ask(wire::kReadBlock, {0, 122, 1, 0}), bad);
+}
+
 }  // namespace
 }  // namespace vzt

@@ -66,5 +66,15 @@ TEST(SimulatorOptions, BadArgumentsAreRefusedWithTheReason) {
   }
 }
 
+TEST(SimulatorOptions, BlockReadsAreOnUnlessAskedOff) {
+  const ParsedOptions on = Parse({});
+  ASSERT_TRUE(on.options);
+  EXPECT_TRUE(on.options->block_reads);
+  const ParsedOptions off = Parse({"--no-block-read"});
+  ASSERT_TRUE(off.options) << off.error;
+  EXPECT_FALSE(off.options->block_reads);
+  EXPECT_FALSE(Parse({"--no-block-read=1"}).options);
+}
+
 }  // namespace
 }  // namespace vzt
