@@ -92,21 +92,29 @@ std::string_view ChangeReason(StoredValue::Change change) {
   return "";
 }
 
-// Says on stderr how the value stored differs from the value typed. With --strict such a
-// change is refused: false, and nothing may be written.
-bool AcceptChange(const std::string& name, StoredValue::Change change, const std::string& typed,
-                  const std::string& stored, const std::string& limits, bool strict) {
-  if (change == StoredValue::Exact || change == StoredValue::NotWritable) return true;
-  std::string reason(ChangeReason(change));
-  if (change == StoredValue::ClampedToLimit) reason += " (" + limits + ")";
-  if (strict) {
-    std::fprintf(stderr, "error: %s: %s %s; %s would be stored: nothing written (--strict)\n",
-                 name.c_str(), typed.c_str(), reason.c_str(), stored.c_str());
-    return false;
-  }
-  std::fprintf(stderr, "warning: %s: %s %s; stored %s\n", name.c_str(), typed.c_str(),
-               reason.c_str(), stored.c_str());
-  return true;
+// How the value stored differs from the value typed: the texts of both, and the limits.
+struct Change {
+  StoredValue::Change kind;
+  std::string typed, stored, limits;
+};
+
+std::string ChangeText(const std::string& name, const Change& c) {
+  std::string text = name + ": " + c.typed + " " + std::string(ChangeReason(c.kind));
+  if (c.kind == StoredValue::ClampedToLimit) text += " (" + c.limits + ")";
+  return text;
+}
+
+// With --strict a value that would not be stored as typed is refused before anything is
+// written.
+int RefuseChange(const std::string& name, const Change& c) {
+  std::fprintf(stderr, "error: %s; %s would be stored: nothing written (--strict)\n",
+               ChangeText(name, c).c_str(), c.stored.c_str());
+  return kExitFailure;
+}
+
+// Otherwise the write is reported once made, naming the value stored.
+void WarnOfChange(const std::string& name, const Change& c) {
+  std::fprintf(stderr, "warning: %s; stored %s\n", ChangeText(name, c).c_str(), c.stored.c_str());
 }
 
 // The built wave's probe-disconnected time has no item of its own: it is kept in two bytes
@@ -216,16 +224,10 @@ bool CliSession::EnsureConnected() {
 }
 
 void CliSession::ReportConnectFailure(int result) {
-  const SharedTexts& t = module_->Texts();
-  const std::u16string caption = u"vzt905-cli";
-  if (result == kConnectWrongKind) {
+  const std::u16string failure = module_->ConnectFailureText(result);
+  if (!failure.empty()) {
     Host& host = host_;
-    host.ShowMessageBox(MessageOwner::MainWindow, t.TextWrongEcu, caption, MessageIcon::Error);
-  } else if (result == kConnectNoAnswer) {
-    Host& host = host_;
-    host.ShowMessageBox(MessageOwner::MainWindow,
-                         t.TextConnectFailed1 + u"\n" + t.TextConnectFailed2 + u"\n(ERR.CODE: C01)",
-                         caption, MessageIcon::Error);
+    host.ShowMessageBox(MessageOwner::MainWindow, failure, u"vzt905-cli", MessageIcon::Error);
   } else {
     std::fprintf(stderr,
                  "error: no controller connected (library missing, wrong identification, or the "
@@ -291,16 +293,18 @@ int CliSession::SetDisconnectedTime(const std::string& value) {
   const std::string name(kDisconnectedTimeName);
   const double typed = ParseUserValue(value).value_or(static_cast<double>(*hundredths) / 100);
   const StoredValue expected = PredictDisconnectedTime(typed, *hundredths);
-  const std::string longest =
-      DisconnectedTimeText(DisconnectedHundredths(kMaxWholePeriods, 0)) + " s";
-  if (!AcceptChange(name, expected.change, FloatToText(typed) + " s",
-                    FloatToText(expected.value) + " s", "0 to " + longest, options_.strict))
-    return kExitFailure;
+  const std::string longest = DisconnectedTimeText(DisconnectedHundredths(kMaxWholePeriods, 0));
+  Change change{expected.change, FloatToText(typed) + " s", FloatToText(expected.value) + " s",
+                "0 to " + longest + " s"};
+  const bool changed = expected.change != StoredValue::Exact;
+  if (changed && options_.strict) return RefuseChange(name, change);
   if (!WriteDisconnectedHundredths(*items.periods, *items.ticks, *hundredths)) {
     std::fprintf(stderr, "error: %s was not written\n", name.c_str());
     return kExitFailure;
   }
-  std::printf("%s = %s\n", name.c_str(), DisconnectedTimeValue(items).c_str());
+  change.stored = DisconnectedTimeValue(items);
+  if (changed) WarnOfChange(name, change);
+  std::printf("%s = %s\n", name.c_str(), change.stored.c_str());
   return kExitOk;
 }
 
@@ -358,14 +362,16 @@ int CliSession::Set(const std::string& name, const std::string& value) {
                  n->Name().c_str(), ValueText(*n, *user).c_str());
     return kExitFailure;
   }
-  if (!AcceptChange(n->Name(), expected.change, ValueText(*n, *user), ValueText(*n, expected.value),
-                    LimitsText(*n), options_.strict))
-    return kExitFailure;
+  Change change{expected.change, ValueText(*n, *user), ValueText(*n, expected.value), LimitsText(*n)};
+  const bool changed = expected.change != StoredValue::Exact;
+  if (changed && options_.strict) return RefuseChange(n->Name(), change);
   if (!n->SetData(*user)) {
     std::fprintf(stderr, "error: %s was not written\n", n->Name().c_str());
     return kExitFailure;
   }
-  std::printf("%s = %s\n", n->Name().c_str(), NumberValue(*n).c_str());
+  change.stored = NumberValue(*n);
+  if (changed) WarnOfChange(n->Name(), change);
+  std::printf("%s = %s\n", n->Name().c_str(), change.stored.c_str());
   return kExitOk;
 }
 
