@@ -1,5 +1,7 @@
-// The library's three exports. Everything else in the library stays hidden.
+// The library's exports. Everything else in the library stays hidden.
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "components/comm/SerialLink.h"
@@ -23,4 +25,15 @@ SERQOR_EXPORT bool _GetDLLVersion(vzt::FILE_VERSION_DATA* version) {
   if (!version) return false;
   *version = kVersion;
   return true;
+}
+
+SERQOR_EXPORT int _GetLinkDevice(vzt::TSerialLink* link, char* buffer, int size) {
+  if (!link) return -1;
+  const std::string& device = static_cast<vzt::QorSerialLink*>(link)->Device();
+  if (buffer && size > 0) {
+    const std::size_t copied = std::min(device.size(), static_cast<std::size_t>(size) - 1);
+    std::memcpy(buffer, device.data(), copied);
+    buffer[copied] = '\0';
+  }
+  return static_cast<int>(device.size());
 }

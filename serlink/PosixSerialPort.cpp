@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -26,29 +27,46 @@ bool SpeedFor(int baud, speed_t& speed) {
   }
 }
 
+int OpenDeviceFile(const char* path, int flags) { return ::open(path, flags); }
+
 }  // namespace
+
+PosixSerialPort::PosixSerialPort() : PosixSerialPort(&OpenDeviceFile) {}
+
+PosixSerialPort::PosixSerialPort(OpenFunction open_device) : open_device_(open_device) {}
 
 PosixSerialPort::~PosixSerialPort() { Close(); }
 
 bool PosixSerialPort::Open(const std::string& device, int baud) {
   Close();
-  fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd_ < 0) return false;
-  if (!::isatty(fd_) || !ConfigureRaw(baud)) {
-    Close();
-    return false;
-  }
+  open_error_ = 0;
+  fd_ = open_device_(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0) return FailOpen(errno);
+  // Two of our programs on one line (the windows and the command-line tool) would garble
+  // each other's frames. Unlike the exclusive mode below, the lock holds for root too.
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) return FailOpen(errno == EWOULDBLOCK ? EBUSY : errno);
+  if (!::isatty(fd_)) return FailOpen(ENOTTY);
+  errno = 0;
+  if (!ConfigureRaw(baud)) return FailOpen(errno != 0 ? errno : EINVAL);
   // Keeps a second program off the line while we use it; not every device supports it.
-  ::ioctl(fd_, TIOCEXCL);
+  exclusive_ = ::ioctl(fd_, TIOCEXCL) == 0;
   DiscardInput();
   return true;
+}
+
+bool PosixSerialPort::FailOpen(int error) {
+  Close();
+  open_error_ = error != 0 ? error : EIO;
+  return false;
 }
 
 void PosixSerialPort::Close() {
   if (fd_ < 0) return;
   // The exclusive mode outlives this descriptor while anyone else keeps the device open;
-  // it must not lock us out of our own next open.
-  ::ioctl(fd_, TIOCNXCL);
+  // it must not lock us out of our own next open. Only ours is lifted: a device someone
+  // else holds exclusively stays theirs.
+  if (exclusive_) ::ioctl(fd_, TIOCNXCL);
+  exclusive_ = false;
   ::close(fd_);
   fd_ = -1;
 }

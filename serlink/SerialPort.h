@@ -10,6 +10,9 @@ namespace vzt {
 class SerialPort : public ByteTransport {
  public:
   virtual bool Open(const std::string& device, int baud) = 0;
+  // Why the last Open failed, as an errno value (EACCES, EBUSY, ENOENT, ENOTTY, ...); 0 after
+  // an Open that succeeded.
+  virtual int OpenError() const = 0;
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
   virtual bool SetBaud(int baud) = 0;

@@ -1,5 +1,6 @@
 #include "Qorconnection.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace vzt {
@@ -30,6 +31,7 @@ bool TQorConnection::LoadDll() {
     create_ = library_.Function<CreateClassInstanceFn>(kCreateClassInstanceExport);
     destroy_ = library_.Function<DestroyClassInstanceFn>(kDestroyClassInstanceExport);
     get_version_ = library_.Function<GetDLLVersionFn>(kGetDLLVersionExport);
+    get_device_ = library_.Function<GetLinkDeviceFn>(kGetLinkDeviceExport);
     if (create_ && destroy_ && get_version_ && ControllaVersioneDll()) {
       link_ = create_();
       if (link_) {
@@ -44,11 +46,23 @@ bool TQorConnection::LoadDll() {
   return false;
 }
 
-void TQorConnection::AttachLink(TSerialLink* link) {
+void TQorConnection::AttachLink(TSerialLink* link, GetLinkDeviceFn device) {
   UnloadDll();
   if (!link) return;
   link_ = link;
+  get_device_ = device;
   loaded_ = true;
+}
+
+std::string TQorConnection::LinkDevice() const {
+  if (!loaded_ || !get_device_) return {};
+  const int length = get_device_(link_, nullptr, 0);
+  if (length <= 0) return {};
+  std::string device(static_cast<std::size_t>(length) + 1, '\0');
+  const int again = get_device_(link_, device.data(), static_cast<int>(device.size()));
+  // The answer may not grow between the two calls; if it did, keep what fitted.
+  device.resize(std::min(static_cast<std::size_t>(std::max(again, 0)), device.size() - 1));
+  return device;
 }
 
 void TQorConnection::UnloadDll() {
@@ -81,6 +95,7 @@ void TQorConnection::ForgetEntryPoints() {
   create_ = nullptr;
   destroy_ = nullptr;
   get_version_ = nullptr;
+  get_device_ = nullptr;
 }
 
 bool TQorConnection::SetProperty(std::string_view name, const PropertyValue& value) {

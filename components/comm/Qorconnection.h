@@ -22,9 +22,14 @@ class TQorConnection : public Component {
   bool GetDllVersion(FILE_VERSION_DATA* version);
   bool ControllaVersioneDll();
 
-  // Puts a link object of the caller's in place of a library (tests and in-process links).
-  // The connection counts as loaded; unloading closes or releases the link, never frees it.
-  void AttachLink(TSerialLink* link);
+  // Puts a link object of the caller's in place of a library (tests and in-process links),
+  // with the device query of such a library if it has one. The connection counts as loaded;
+  // unloading closes or releases the link, never frees it.
+  void AttachLink(TSerialLink* link, GetLinkDeviceFn device = nullptr);
+
+  // The device the link has open or, with none open, the device of the last failed open;
+  // empty without a library, or with a library that cannot tell.
+  std::string LinkDevice() const;
 
   bool Loaded() const { return loaded_; }
   // Null unless the library is loaded.
@@ -49,6 +54,7 @@ class TQorConnection : public Component {
   CreateClassInstanceFn create_ = nullptr;
   DestroyClassInstanceFn destroy_ = nullptr;
   GetDLLVersionFn get_version_ = nullptr;
+  GetLinkDeviceFn get_device_ = nullptr;  // optional
   Library library_;
   CriticalSection lock_;
 };

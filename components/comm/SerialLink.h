@@ -49,6 +49,12 @@ class TSerialLink {
 
 // Status word bits of GetStatus.
 inline constexpr int LINK_STATUS_NOT_DEFINED = 4;  // the controller does not define the data
+// Why no device could be opened; they come with the "not open" bit 0x10 after a failed
+// ReadIdentification or Open. Older libraries never set them.
+inline constexpr int LINK_STATUS_NO_PERMISSION = 0x80;  // it exists; this user may not open it
+inline constexpr int LINK_STATUS_DEVICE_BUSY = 0x100;   // another program holds it
+inline constexpr int LINK_STATUS_NO_DEVICE = 0x200;     // no such device, or none to try
+inline constexpr int LINK_STATUS_NOT_SERIAL = 0x400;    // it is not a serial port
 
 // Room for packet data that ReadPacket fills, and the size passed in.
 inline constexpr int LINK_PACKET_ROOM = 252;
@@ -65,6 +71,14 @@ inline constexpr const char* kCreateClassInstanceExport = "_CreateClassInstance"
 inline constexpr const char* kDestroyClassInstanceExport = "_DestroyClassInstance";
 inline constexpr const char* kGetDLLVersionExport = "_GetDLLVersion";
 
+// An optional export, looked up by the program only if it is there: the device the link has
+// open or, with none open, the device of the last failed open (the one the status bits
+// above are about). Copies its path into buffer, cut to size - 1 bytes and terminated when
+// size > 0, and returns the path's full length: 0 when there is no such device, -1 without
+// a link.
+using GetLinkDeviceFn = int (*)(TSerialLink* link, char* buffer, int size);
+inline constexpr const char* kGetLinkDeviceExport = "_GetLinkDevice";
+
 // The hook through which the library reaches the program's windows (MSG_LINK_STATE,
 // MSG_LINK_PROGRESS). The program exports it; the library looks it up at run time and
 // stays silent where no program provides it.
@@ -78,4 +92,5 @@ extern "C" {
 vzt::TSerialLink* _CreateClassInstance();
 void _DestroyClassInstance(vzt::TSerialLink* link);
 bool _GetDLLVersion(vzt::FILE_VERSION_DATA* version);
+int _GetLinkDevice(vzt::TSerialLink* link, char* buffer, int size);
 }

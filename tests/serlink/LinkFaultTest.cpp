@@ -106,7 +106,9 @@ TEST_F(LinkFaults, ReconnectAfterUnplugFindsNothingAndDoesNotHang) {
   EXPECT_TRUE(Status() & LINK_STATUS_NOT_OPEN) << Status();
   EXPECT_EQ(test::LinkStateMessages(0), 1);
   EXPECT_EQ(link_->Open(), 0);
-  EXPECT_EQ(Status(), LINK_STATUS_NOT_OPEN);
+  // The device it had is gone, and the program can say which.
+  EXPECT_EQ(Status(), LINK_STATUS_NOT_OPEN | LINK_STATUS_NO_DEVICE);
+  EXPECT_EQ(connection_.LinkDevice(), simulator_.LinkPath());
 }
 
 }  // namespace

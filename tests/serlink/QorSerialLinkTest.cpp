@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 #include "ecusim/EcuController.h"
@@ -121,12 +122,75 @@ TEST_F(QorSerialLinkTest, NoAnsweringDeviceFailsIdentification) {
   candidates_ = {"/dev/missing"};
   std::array<unsigned char, LINK_IDENTIFICATION_SIZE> record{};
   EXPECT_FALSE(link_->ReadIdentification(record.data()));
-  EXPECT_EQ(link_->GetStatus(), LINK_STATUS_NOT_OPEN);
+  EXPECT_EQ(link_->GetStatus(), LINK_STATUS_NOT_OPEN | LINK_STATUS_NO_DEVICE);
+  EXPECT_EQ(link_->Device(), "/dev/missing");
   candidates_ = {kDevice};
   port_->devices[kDevice] = nullptr;
   EXPECT_FALSE(link_->ReadIdentification(record.data()));
   EXPECT_EQ(link_->GetStatus(), LINK_STATUS_TIMEOUT);
+  EXPECT_EQ(link_->Device(), "") << "a device that opened and kept silent is no open failure";
   EXPECT_EQ(link_->IsOpen(), 0);
+}
+
+TEST_F(QorSerialLinkTest, DeviceThatDoesNotOpenIsNamedWithTheReason) {
+  struct Case {
+    int error;
+    int status;
+  };
+  const Case cases[] = {
+      {EACCES, LINK_STATUS_NOT_OPEN | LINK_STATUS_NO_PERMISSION},
+      {EPERM, LINK_STATUS_NOT_OPEN | LINK_STATUS_NO_PERMISSION},
+      {EBUSY, LINK_STATUS_NOT_OPEN | LINK_STATUS_DEVICE_BUSY},
+      {ENOENT, LINK_STATUS_NOT_OPEN | LINK_STATUS_NO_DEVICE},
+      {ENXIO, LINK_STATUS_NOT_OPEN | LINK_STATUS_NO_DEVICE},
+      {ENOTTY, LINK_STATUS_NOT_OPEN | LINK_STATUS_NOT_SERIAL},
+      {EISDIR, LINK_STATUS_NOT_OPEN | LINK_STATUS_NOT_SERIAL},
+      {EIO, LINK_STATUS_NOT_OPEN},
+  };
+  const std::string device = "/dev/ttyUSB0";
+  candidates_ = {device};
+  std::array<unsigned char, LINK_IDENTIFICATION_SIZE> record{};
+  for (const Case& c : cases) {
+    port_->open_errors[device] = c.error;
+    EXPECT_FALSE(link_->ReadIdentification(record.data())) << std::strerror(c.error);
+    EXPECT_EQ(link_->GetStatus(), c.status) << std::strerror(c.error);
+    EXPECT_EQ(link_->Device(), device) << std::strerror(c.error);
+    // Open looks for the device itself when identification did not: the same answer.
+    EXPECT_EQ(link_->Open(), 0);
+    EXPECT_EQ(link_->GetStatus(), c.status) << std::strerror(c.error);
+  }
+  EXPECT_TRUE(port_->requests.empty());
+}
+
+TEST_F(QorSerialLinkTest, NoDeviceToTryIsReportedWithoutAPath) {
+  candidates_ = {};
+  std::array<unsigned char, LINK_IDENTIFICATION_SIZE> record{};
+  EXPECT_FALSE(link_->ReadIdentification(record.data()));
+  EXPECT_EQ(link_->GetStatus(), LINK_STATUS_NOT_OPEN | LINK_STATUS_NO_DEVICE);
+  EXPECT_EQ(link_->Device(), "");
+}
+
+// Where no controller answers, the device that would not open is the likelier home of the
+// controller than one that opened and kept silent; of several, the first tried.
+TEST_F(QorSerialLinkTest, FirstDeviceThatDidNotOpenOutranksSilentOnes) {
+  candidates_ = {"/dev/silent", "/dev/ttyUSB0", "/dev/ttyUSB1"};
+  port_->devices["/dev/silent"] = nullptr;
+  port_->open_errors["/dev/ttyUSB0"] = EBUSY;
+  port_->open_errors["/dev/ttyUSB1"] = EACCES;
+  std::array<unsigned char, LINK_IDENTIFICATION_SIZE> record{};
+  EXPECT_FALSE(link_->ReadIdentification(record.data()));
+  EXPECT_EQ(link_->GetStatus(), LINK_STATUS_NOT_OPEN | LINK_STATUS_DEVICE_BUSY);
+  EXPECT_EQ(link_->Device(), "/dev/ttyUSB0");
+}
+
+TEST_F(QorSerialLinkTest, AnsweringDeviceLeavesNoFailureBehind) {
+  candidates_ = {"/dev/ttyUSB0", kDevice};
+  port_->open_errors["/dev/ttyUSB0"] = EACCES;
+  Connect();
+  EXPECT_EQ(link_->GetStatus(), 0);
+  EXPECT_EQ(link_->Device(), kDevice);
+  link_->Close();
+  EXPECT_EQ(link_->Device(), "");
 }
 
 TEST_F(QorSerialLinkTest, SelectPortTakesOnlyKnownPorts) {

@@ -1,6 +1,7 @@
 #include "serlink/ScriptedPort.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "serlink/WireFrame.h"
 
@@ -12,7 +13,10 @@ wire::Bytes ReplyTo(const WireFrame& request, const wire::Bytes& payload) {
 
 bool ScriptedPort::Open(const std::string& device, int baud_rate) {
   open_attempts.push_back(device);
-  open_ = devices.count(device) > 0 && !unplugged;
+  open_ = devices.count(device) > 0 && !unplugged && open_errors.count(device) == 0;
+  open_error_ = open_                              ? 0
+                : open_errors.count(device) > 0    ? open_errors.at(device)
+                                                   : ENOENT;
   current_ = device;
   baud = baud_rate;
   decoder_.Reset();

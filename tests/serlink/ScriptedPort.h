@@ -24,6 +24,9 @@ class ScriptedPort final : public SerialPort {
 
   // Devices that can be opened, each with its controller (an empty one never answers).
   std::map<std::string, Responder> devices;
+  // Devices that refuse to open, with the errno value they give; any other device that is
+  // not in `devices` does not exist (ENOENT).
+  std::map<std::string, int> open_errors;
   // Every device Open was asked for, and every request written, in order.
   std::vector<std::string> open_attempts;
   std::vector<WireFrame> requests;
@@ -32,6 +35,7 @@ class ScriptedPort final : public SerialPort {
   int baud = 0;
 
   bool Open(const std::string& device, int baud_rate) override;
+  int OpenError() const override { return open_error_; }
   void Close() override { open_ = false; }
   bool IsOpen() const override { return open_; }
   bool SetBaud(int baud_rate) override;
@@ -42,6 +46,7 @@ class ScriptedPort final : public SerialPort {
  private:
   std::uint64_t& clock_;
   bool open_ = false;
+  int open_error_ = 0;
   std::string current_;
   FrameDecoder decoder_;
   std::deque<std::uint8_t> incoming_;

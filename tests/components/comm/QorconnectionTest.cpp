@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "components/comm/Qorconnection.h"
+#include "fixtures/FakeLink.h"
 #include "platform/Library.h"
 
 using namespace vzt;
@@ -152,6 +153,37 @@ TEST_F(UnloadTest, UnloadWaitsForTheLockHolder) {
   conn.Lock().Release();
   t.join();
   EXPECT_FALSE(conn.Loaded());
+}
+
+// The device query is optional: a library without it loads as before and names nothing.
+TEST(Qorconnection, DeviceComesFromTheLibraryThatCanNameIt) {
+  TQorConnection conn;
+  EXPECT_EQ(conn.LinkDevice(), "") << "nothing loaded";
+  conn.SetDllName("TestLink_4_9_3.dll");
+  ASSERT_TRUE(conn.LoadDll());
+  EXPECT_EQ(conn.LinkDevice(), "");
+  conn.UnloadDll();
+
+  conn.SetDllName("TestLink_WithDevice.dll");
+  ASSERT_TRUE(conn.LoadDll());
+  EXPECT_EQ(conn.LinkDevice(),
+            "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00-port0-"
+            "with-a-name-longer-than-a-hundred-and-twenty-eight-bytes");
+  conn.UnloadDll();
+  EXPECT_EQ(conn.LinkDevice(), "") << "forgotten with the library";
+}
+
+TEST(Qorconnection, AttachedLinkNamesItsDeviceThroughTheGivenQuery) {
+  test::FakeLink link;
+  link.device = "/dev/ttyACM3";
+  TQorConnection conn;
+  conn.AttachLink(&link, &test::FakeLink::DeviceQuery);
+  EXPECT_EQ(conn.LinkDevice(), "/dev/ttyACM3");
+  link.device = "";
+  EXPECT_EQ(conn.LinkDevice(), "");
+  conn.AttachLink(&link);
+  link.device = "/dev/ttyACM3";
+  EXPECT_EQ(conn.LinkDevice(), "") << "a link without the query names nothing";
 }
 
 TEST(Qorconnection, PropertiesFromAResource) {

@@ -1,5 +1,6 @@
-// A stand-in communication library, built several times with different versions and
-// with exports left out, so the connection can be tested through the real loader.
+// A stand-in communication library, built several times with different versions, with
+// exports left out or the optional device query added, so the connection can be tested
+// through the real loader.
 
 #include <cstring>
 
@@ -77,5 +78,23 @@ VZT_EXPORT bool _GetDLLVersion(vzt::FILE_VERSION_DATA* v) {
   v->release = VERSION_RELEASE;
   v->build = 77;
   return VERSION_ANSWER;
+}
+#endif
+
+#ifdef WITH_LINK_DEVICE
+// Longer than the guess of a caller that would not ask for the length first.
+constexpr char kDevice[] =
+    "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00-port0-with-"
+    "a-name-longer-than-a-hundred-and-twenty-eight-bytes";
+
+VZT_EXPORT int _GetLinkDevice(vzt::TSerialLink* link, char* buffer, int size) {
+  if (!link) return -1;
+  const int length = static_cast<int>(sizeof kDevice - 1);
+  if (buffer && size > 0) {
+    const int copied = length < size - 1 ? length : size - 1;
+    std::memcpy(buffer, kDevice, static_cast<std::size_t>(copied));
+    buffer[copied] = '\0';
+  }
+  return length;
 }
 #endif

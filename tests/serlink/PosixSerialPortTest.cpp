@@ -1,0 +1,163 @@
+// The serial port against real device files: what an open that fails says about why, and
+// who may hold a line.
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "fixtures/TestFiles.h"
+#include "serlink/PosixSerialPort.h"
+
+namespace vzt {
+namespace {
+
+constexpr int kBaud = 19200;
+constexpr uid_t kNobody = 65534;
+
+// A pseudo-terminal whose device side stands for a serial adapter.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    controller_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char name[128] = {};
+    if (controller_ >= 0 && ::grantpt(controller_) == 0 && ::unlockpt(controller_) == 0 &&
+        ::ptsname_r(controller_, name, sizeof name) == 0)
+      device_ = name;
+  }
+  ~PseudoTerminal() {
+    if (controller_ >= 0) ::close(controller_);
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  const std::string& Device() const { return device_; }
+
+  // Whether the device is in exclusive mode, asked through a descriptor of its own.
+  bool Exclusive() const {
+    const int fd = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int exclusive = 0;
+    const bool asked = fd >= 0 && ::ioctl(fd, TIOCGEXCL, &exclusive) == 0;
+    if (fd >= 0) ::close(fd);
+    return asked && exclusive != 0;
+  }
+
+ private:
+  int controller_ = -1;
+  std::string device_;
+};
+
+struct OpenCase {
+  const char* what;
+  std::string (*make)(const std::string& folder);
+  int error;
+};
+
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.what; }
+
+class OpenFailureTest : public ::testing::TestWithParam<OpenCase> {
+ protected:
+  test::ScratchFolder folder_;
+};
+
+TEST_P(OpenFailureTest, SaysWhyTheDeviceDidNotOpen) {
+  const std::string device = GetParam().make(folder_.Path());
+  PosixSerialPort port;
+  EXPECT_FALSE(port.Open(device, kBaud));
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(port.OpenError(), GetParam().error) << std::strerror(port.OpenError());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, OpenFailureTest,
+    ::testing::Values(
+        OpenCase{"MissingPath", [](const std::string& f) { return f + "/ttyUSB9"; }, ENOENT},
+        OpenCase{"PathThroughAFile",
+                 [](const std::string& f) {
+                   test::WriteFile(f + "/plain", "x");
+                   return f + "/plain/ttyUSB0";
+                 },
+                 ENOTDIR},
+        OpenCase{"Folder", [](const std::string& f) { return f; }, EISDIR},
+        OpenCase{"PlainFile",
+                 [](const std::string& f) {
+                   test::WriteFile(f + "/notes.txt", "not a serial port");
+                   return f + "/notes.txt";
+                 },
+                 ENOTTY}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(PosixSerialPort, OpensAPseudoTerminalAndForgetsAnEarlierFailure) {
+  PseudoTerminal pty;
+  ASSERT_FALSE(pty.Device().empty());
+  PosixSerialPort port;
+  ASSERT_FALSE(port.Open("/nonexistent/ttyUSB0", kBaud));
+  ASSERT_TRUE(port.Open(pty.Device(), kBaud)) << std::strerror(port.OpenError());
+  EXPECT_EQ(port.OpenError(), 0);
+  EXPECT_TRUE(pty.Exclusive());
+  port.Close();
+  EXPECT_FALSE(pty.Exclusive());
+}
+
+TEST(PosixSerialPort, ErrorOfTheOpenFunctionIsKept) {
+  // Root opens any device file, so a refused open is played by the open function itself.
+  PosixSerialPort port([](const char*, int) {
+    errno = EACCES;
+    return -1;
+  });
+  EXPECT_FALSE(port.Open("/dev/ttyUSB0", kBaud));
+  EXPECT_EQ(port.OpenError(), EACCES);
+}
+
+// Opens the device in a child process as a user without rights to it; the child's exit
+// status is the port's OpenError.
+int OpenErrorOfAnotherUser(const std::string& device) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
+                             ::setuid(kNobody) != 0))
+      ::_exit(255);
+    PosixSerialPort port;
+    ::_exit(port.Open(device, kBaud) ? 0 : port.OpenError());
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST(PosixSerialPort, DeviceOfAnotherUserIsRefusedForPermission) {
+  PseudoTerminal pty;
+  ASSERT_FALSE(pty.Device().empty());
+  // Nobody but its owner may use it; when the test runs as root the child gives up root.
+  ASSERT_EQ(::chmod(pty.Device().c_str(), 0600), 0);
+  if (::geteuid() != 0) {
+    ASSERT_EQ(::chmod(pty.Device().c_str(), 0), 0);
+  }
+  EXPECT_EQ(OpenErrorOfAnotherUser(pty.Device()), EACCES);
+}
+
+TEST(PosixSerialPort, SecondOpenOfALineInUseIsBusyAndLeavesTheFirstAlone) {
+  PseudoTerminal pty;
+  ASSERT_FALSE(pty.Device().empty());
+  PosixSerialPort first, second;
+  ASSERT_TRUE(first.Open(pty.Device(), kBaud)) << std::strerror(first.OpenError());
+  EXPECT_FALSE(second.Open(pty.Device(), kBaud));
+  EXPECT_EQ(second.OpenError(), EBUSY);
+  EXPECT_TRUE(first.IsOpen());
+  EXPECT_TRUE(pty.Exclusive()) << "a refused open must not lift the holder's exclusive mode";
+
+  first.Close();
+  EXPECT_TRUE(second.Open(pty.Device(), kBaud)) << "free again once the first let go";
+}
+
+}  // namespace
+}  // namespace vzt
