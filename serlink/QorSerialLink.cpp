@@ -1,6 +1,7 @@
 #include "serlink/QorSerialLink.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -20,6 +21,9 @@ bool IndexInRange(int index) { return index >= 0 && index <= kMaxIndex; }
 std::uint16_t WireIndex(int index) {
   return index < 0 ? wire::kNoIndex : static_cast<std::uint16_t>(index);
 }
+
+// The most addresses a snapshot holds: the controller's whole configuration memory.
+constexpr std::size_t kMaxSnapshotAddresses = 256;
 
 }  // namespace
 
@@ -130,6 +134,10 @@ int QorSerialLink::Open() {
     Progress(kIdentifiedProgress, false);
   }
   if (!Exchange(wire::kOpenSession, {}, 0)) return 0;
+  block_range_ = AskCapabilities();
+  // The device may have gone away during the question.
+  if (!port_->IsOpen()) return 0;
+  status_ = 0;
   session_open_ = true;
   silent_transfers_ = 0;
   Progress(kOpenedProgress, false);
@@ -232,10 +240,85 @@ bool QorSerialLink::Fail(int status) {
   return false;
 }
 
+std::optional<QorSerialLink::BlockRange> QorSerialLink::AskCapabilities() {
+  // A controller without the question answers it as a command it does not know.
+  const auto data = Exchange(wire::kCapabilities, {}, wire::kCapabilitiesSize);
+  if (!data) return std::nullopt;
+  const auto capabilities = wire::DecodeCapabilitiesData(*data);
+  if (!capabilities || !(capabilities->features & wire::kFeatureBlockRead)) return std::nullopt;
+  const BlockRange range{capabilities->first, capabilities->count,
+                         std::min<std::size_t>(capabilities->max_block, wire::kMaxBlockAddresses)};
+  if (range.count == 0 || range.count > kMaxSnapshotAddresses || range.max_block == 0 ||
+      range.first + range.count - 1 > static_cast<std::size_t>(kMaxIndex))
+    return std::nullopt;
+  return range;
+}
+
+bool QorSerialLink::BlockRange::Covers(std::uint16_t address) const {
+  return address >= first && static_cast<std::size_t>(address - first) < count;
+}
+
 bool QorSerialLink::ReadByAddress(int, int address, int* value) {
   if (!value || !IndexInRange(address)) return Fail(LINK_STATUS_BAD_ARGUMENT);
   if (!NeedSession()) return false;
-  const auto data = Exchange(wire::kReadAddress, wire::EncodeAddress(WireIndex(address)), 1);
+  const auto at = static_cast<std::uint16_t>(address);
+  if (block_range_ && block_range_->Covers(at)) {
+    switch (PrepareBurst()) {
+      case Burst::kReady: return ReadFromSnapshot(at, value);
+      case Burst::kFailed: return false;
+      case Burst::kUnusable: break;
+    }
+  }
+  return ReadOneAddress(at, value);
+}
+
+QorSerialLink::Burst QorSerialLink::PrepareBurst() {
+  if (snapshot_.Live(services_.clock())) return Burst::kReady;
+  const std::uint64_t started = services_.clock();
+  const BlockRange range = *block_range_;
+  wire::BlockBytes bytes;
+  while (bytes.size() < range.count) {
+    const std::size_t count = std::min(range.max_block, range.count - bytes.size());
+    const wire::BlockRequest request{static_cast<std::uint16_t>(range.first + bytes.size()),
+                                     static_cast<std::uint8_t>(count)};
+    // A damaged block is asked for again whole, like any damaged reply.
+    const auto data = Exchange(wire::kReadBlock, wire::EncodeBlockRequest(request),
+                               wire::MaxBlockDataSize(count));
+    if (!data) return RefusedByController() ? GiveUpBlockReads() : Burst::kFailed;
+    const auto block = wire::DecodeBlockData(*data, count);
+    if (!block) return GiveUpBlockReads();
+    bytes.insert(bytes.end(), block->begin(), block->end());
+  }
+  snapshot_.Take(range.first, std::move(bytes), started, services_.clock());
+  return Burst::kReady;
+}
+
+bool QorSerialLink::RefusedByController() const {
+  return status_ == LINK_STATUS_NOT_DEFINED || status_ == LINK_STATUS_REFUSED;
+}
+
+QorSerialLink::Burst QorSerialLink::GiveUpBlockReads() {
+  block_range_.reset();
+  snapshot_.Drop();
+  return Burst::kUnusable;
+}
+
+bool QorSerialLink::ReadFromSnapshot(std::uint16_t address, int* value) {
+  // No transfer, but a device that went away is noticed at once, as a transfer would.
+  std::array<std::uint8_t, 16> stray{};
+  if (port_->Read(stray, 0) == ByteTransport::kDeviceLost) {
+    EndSession();
+    return Fail(LINK_STATUS_NOT_OPEN | LINK_STATUS_DEVICE_LOST);
+  }
+  const auto byte = snapshot_.Read(address, services_.clock());
+  if (!byte) return Fail(LINK_STATUS_NOT_DEFINED);
+  *value = *byte;
+  status_ = 0;
+  return true;
+}
+
+bool QorSerialLink::ReadOneAddress(std::uint16_t address, int* value) {
+  const auto data = Exchange(wire::kReadAddress, wire::EncodeAddress(address), 1);
   if (!data) return false;
   const auto byte = wire::DecodeByteData(*data);
   if (!byte) return Fail(LINK_STATUS_FRAMING);
@@ -244,6 +327,16 @@ bool QorSerialLink::ReadByAddress(int, int address, int* value) {
 }
 
 bool QorSerialLink::WriteByAddress(int, int address, int value) {
+  if (!WriteOneAddress(address, value)) {
+    // The controller may have stored it all the same: its answer may be what got lost.
+    snapshot_.Drop();
+    return false;
+  }
+  snapshot_.Written(static_cast<std::uint16_t>(address), static_cast<std::uint8_t>(value));
+  return true;
+}
+
+bool QorSerialLink::WriteOneAddress(int address, int value) {
   if (!IndexInRange(address) || value < 0 || value > 0xFF)
     return Fail(LINK_STATUS_BAD_ARGUMENT);
   if (!NeedSession()) return false;
@@ -290,6 +383,8 @@ bool QorSerialLink::ReadByCode(int code, int row, int col, int* value) {
 }
 
 bool QorSerialLink::WriteByCode(int code, int row, int col, int value) {
+  // What a value by code does to the configuration memory is the controller's business.
+  snapshot_.Drop();
   if (!NeedSession()) return false;
   const wire::CodeWrite write{
       {static_cast<std::uint32_t>(code), WireIndex(row), WireIndex(col)},
@@ -316,6 +411,8 @@ bool QorSerialLink::ReadPacket(int code, void* data, int* size) {
 void QorSerialLink::ClosePort() { port_->Close(); }
 
 void QorSerialLink::EndSession() {
+  block_range_.reset();
+  snapshot_.Drop();
   ClosePort();
   if (!session_open_) return;
   session_open_ = false;

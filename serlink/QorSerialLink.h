@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "components/comm/SerialLink.h"
+#include "serlink/BurstSnapshot.h"
 #include "serlink/HostNotifier.h"
 #include "serlink/MonotonicClock.h"
 #include "serlink/ProtocolClient.h"
@@ -27,7 +28,9 @@ struct LinkServices {
 LinkServices SystemLinkServices();
 
 // The link object of the library. It holds the port, the protocol client with its sequence
-// counter, the session state and the status of the last transfer.
+// counter, the session state and the status of the last transfer. With a controller that
+// has block reads, the first read by address of a burst fetches the controller's whole
+// configuration range and the burst's later reads are answered from that snapshot.
 class QorSerialLink final : public TSerialLink {
  public:
   static constexpr int kDefaultBaud = 19200;
@@ -75,6 +78,26 @@ class QorSerialLink final : public TSerialLink {
   // When none does, a device that could not even be opened is the one reported: that is
   // most likely where the controller is.
   bool ConnectDevice(unsigned char* record);
+  // The configuration range that block reads cover, as the controller declared it.
+  struct BlockRange {
+    std::uint16_t first;
+    std::size_t count;
+    std::size_t max_block;  // the most addresses one block read asks for
+
+    bool Covers(std::uint16_t address) const;
+  };
+  enum class Burst { kReady, kFailed, kUnusable };
+  // Nothing when the controller has no block reads or its answer makes no sense.
+  std::optional<BlockRange> AskCapabilities();
+  // The running burst's snapshot, fetched when there is none. kUnusable: the controller's
+  // block replies make no sense, and block reads are off for the rest of the session.
+  Burst PrepareBurst();
+  // The last transfer got an answer, but a refusal instead of the data.
+  bool RefusedByController() const;
+  Burst GiveUpBlockReads();
+  bool ReadFromSnapshot(std::uint16_t address, int* value);
+  bool ReadOneAddress(std::uint16_t address, int* value);
+  bool WriteOneAddress(int address, int value);
   bool Identify(unsigned char* record);
   // One transfer with the controller; the reply's data after the status byte, or nothing
   // with the status word set.
@@ -99,6 +122,8 @@ class QorSerialLink final : public TSerialLink {
   bool session_open_ = false;
   int status_ = 0;
   int silent_transfers_ = 0;
+  std::optional<BlockRange> block_range_;
+  BurstSnapshot snapshot_;
   std::string open_device_;
   std::string failed_device_;
 };
