@@ -17,24 +17,30 @@ std::vector<DecodeEvent> FrameDecoder::Feed(std::span<const std::uint8_t> bytes)
   buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
   while (DecodeOne(events)) {
   }
+  buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start_));
+  start_ = 0;
   return events;
 }
 
-void FrameDecoder::Reset() { buffer_.clear(); }
+void FrameDecoder::Reset() {
+  buffer_.clear();
+  start_ = 0;
+}
 
 bool FrameDecoder::DecodeOne(std::vector<DecodeEvent>& events) {
   SkipToStartByte();
-  if (buffer_.size() < wire::kHeaderSize) return false;
-  const std::size_t length = buffer_[3];
+  const auto unread = Unread();
+  if (unread.size() < wire::kHeaderSize) return false;
+  const std::size_t length = unread[3];
   if (length > max_payload_) {
     events.push_back({DecodeEvent::kOversized, {}});
     Drop(1);
     return true;
   }
   const std::size_t total = EncodedFrameSize(length);
-  if (buffer_.size() < total) {
+  if (unread.size() < total) {
     const std::size_t next = NextValidFrame(1);
-    if (next == buffer_.size()) return false;
+    if (next == unread.size()) return false;
     events.push_back({DecodeEvent::kTruncated, {}});
     Drop(next);
     return true;
@@ -45,41 +51,39 @@ bool FrameDecoder::DecodeOne(std::vector<DecodeEvent>& events) {
     return true;
   }
   WireFrame frame;
-  frame.sequence = buffer_[1];
-  frame.command = buffer_[2];
-  frame.payload.assign(buffer_.begin() + wire::kHeaderSize,
-                       buffer_.begin() + static_cast<std::ptrdiff_t>(wire::kHeaderSize + length));
+  frame.sequence = unread[1];
+  frame.command = unread[2];
+  const auto payload = unread.subspan(wire::kHeaderSize, length);
+  frame.payload.assign(payload.begin(), payload.end());
   events.push_back({DecodeEvent::kFrame, std::move(frame)});
   Drop(total);
   return true;
 }
 
 bool FrameDecoder::ValidFrameAt(std::size_t at) const {
-  const std::size_t available = buffer_.size() - at;
-  if (buffer_[at] != wire::kStartOfFrame || available < wire::kHeaderSize) return false;
-  const std::size_t length = buffer_[at + 3];
+  const auto bytes = Unread().subspan(at);
+  if (bytes.size() < wire::kHeaderSize || bytes[0] != wire::kStartOfFrame) return false;
+  const std::size_t length = bytes[3];
   const std::size_t total = EncodedFrameSize(length);
-  if (length > max_payload_ || available < total) return false;
-  const auto covered = std::span(buffer_).subspan(at + 1, wire::kHeaderSize - 1 + length);
-  const std::size_t crc_at = at + total - 2;
-  const auto received = static_cast<std::uint16_t>(buffer_[crc_at] << 8 | buffer_[crc_at + 1]);
+  if (length > max_payload_ || bytes.size() < total) return false;
+  const auto covered = bytes.subspan(1, wire::kHeaderSize - 1 + length);
+  const std::size_t crc_at = total - 2;
+  const auto received = static_cast<std::uint16_t>(bytes[crc_at] << 8 | bytes[crc_at + 1]);
   return Crc16(covered) == received;
 }
 
 std::size_t FrameDecoder::NextValidFrame(std::size_t from) const {
-  for (std::size_t at = from; at < buffer_.size(); ++at) {
+  const std::size_t size = Unread().size();
+  for (std::size_t at = from; at < size; ++at) {
     if (ValidFrameAt(at)) return at;
   }
-  return buffer_.size();
+  return size;
 }
 
 void FrameDecoder::SkipToStartByte() {
-  auto start = std::find(buffer_.begin(), buffer_.end(), wire::kStartOfFrame);
-  buffer_.erase(buffer_.begin(), start);
-}
-
-void FrameDecoder::Drop(std::size_t count) {
-  buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(count));
+  const auto unread = Unread();
+  const auto start = std::find(unread.begin(), unread.end(), wire::kStartOfFrame);
+  Drop(static_cast<std::size_t>(start - unread.begin()));
 }
 
 }  // namespace vzt

@@ -33,19 +33,25 @@ class FrameDecoder {
   // Forgets a partly received frame.
   void Reset();
   // Bytes held for a frame that is not complete yet.
-  std::size_t Pending() const { return buffer_.size(); }
+  std::size_t Pending() const { return Unread().size(); }
 
  private:
-  // Decodes at most one event from the front of the buffer; false when more bytes are needed.
+  // Decodes at most one event from the front of the unread bytes; false when more bytes
+  // are needed.
   bool DecodeOne(std::vector<DecodeEvent>& events);
   void SkipToStartByte();
-  // Where a complete frame with a good CRC starts at or after `from`, if anywhere.
+  // Where a complete frame with a good CRC starts at or after `from` (counted from the
+  // first unread byte), if anywhere.
   std::size_t NextValidFrame(std::size_t from) const;
   bool ValidFrameAt(std::size_t at) const;
-  void Drop(std::size_t count);
+  // Consumed bytes are only counted here; Feed removes them all at once when it is done,
+  // so that a long run of garbage costs time in proportion to its length.
+  void Drop(std::size_t count) { start_ += count; }
+  std::span<const std::uint8_t> Unread() const { return std::span(buffer_).subspan(start_); }
 
   std::size_t max_payload_;
   std::vector<std::uint8_t> buffer_;
+  std::size_t start_ = 0;  // the first byte of buffer_ not consumed yet
 };
 
 }  // namespace vzt
