@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <unordered_set>
 
 #include "platform/WholeFile.h"
 
@@ -147,9 +148,17 @@ std::optional<Registry::Value> ParseValueLine(std::string_view line) {
   return value;
 }
 
-// Damaged lines and repeated names are skipped: what can be read stays readable.
+std::string LowerName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = LowerAscii(c);
+  return lower;
+}
+
+// Damaged lines and repeated names are skipped: what can be read stays readable. The names
+// seen go into a set, so that a large file costs time in proportion to its length.
 std::vector<Registry::Value> ParseKeyFile(std::string_view content) {
   std::vector<Registry::Value> values;
+  std::unordered_set<std::string> known;
   while (!content.empty()) {
     const std::size_t end = content.find('\n');
     std::string_view line = content.substr(0, end);
@@ -157,10 +166,7 @@ std::vector<Registry::Value> ParseKeyFile(std::string_view content) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line.front() == ';') continue;
     auto value = ParseValueLine(line);
-    if (!value) continue;
-    bool known = false;
-    for (const auto& v : values) known = known || SameName(v.name, value->name);
-    if (!known) values.push_back(std::move(*value));
+    if (value && known.insert(LowerName(value->name)).second) values.push_back(std::move(*value));
   }
   return values;
 }
