@@ -1,5 +1,6 @@
-// The data module against the simulator at an emulated 19200 baud: connect plus read all as
-// a ratio to the wire-time floor, and the program's CPU time per second while live data
+// The data module against the simulator at an emulated 19200 baud: connect plus read all,
+// with block reads and one address at a time in the same run, as a ratio to the wire-time
+// floor; save and load the same way; and the program's CPU time per second while live data
 // runs. See docs/benchmarks.md.
 
 #include <benchmark/benchmark.h>
@@ -7,30 +8,38 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "components/comm/DataRefresher.h"
 #include "components/comm/Qorconnection.h"
 #include "datamodule/SerialDataModule.h"
+#include "ecusim/EcuController.h"
 #include "ecusim/EcuMemory.h"
 #include "ecusim/SimulatorProcess.h"
 #include "platform/MainThread.h"
+#include "serlink/WireMessages.h"
 #include "serlink/WireProtocol.h"
 #include "tests/fixtures/FakeLink.h"
 
 namespace {
 
 constexpr int kBaud = 19200;
-constexpr int kTurnaroundMs = 2;
+constexpr std::size_t kFraming = 6;
 
-double WireMs(std::size_t requestBytes, std::size_t replyBytes) {
+double WireMs(std::size_t requestBytes, std::size_t replyBytes, int turnaroundMs) {
   return static_cast<double>((requestBytes + replyBytes) * vzt::wire::kBitsPerByte) * 1000 / kBaud +
-         kTurnaroundMs;
+         turnaroundMs;
 }
 
-// The transfers a connect makes, counted on an in-process controller holding the
-// simulator's factory memory, priced by the protocol's frame sizes (6 bytes of framing).
-double ConnectFloorMs() {
+// What a connect asks of the link, counted on an in-process controller holding the
+// simulator's factory memory.
+struct ConnectCalls {
+  std::vector<int> addresses;  // every read by address, in order
+  int byCode = 0;
+};
+
+ConnectCalls CountConnectCalls() {
   vzt::test::FakeLink link;
   const auto image = vzt::EcuMemory::FactoryImage();
   std::copy(image.begin(), image.end(), link.memory.begin());
@@ -40,59 +49,195 @@ double ConnectFloorMs() {
   vzt::TSerialDataModule module(options);
   module.QorConnection()->AttachLink(&link);
   module.Connect(4, 0);
-  const double identify = WireMs(6, 6 + 1 + 16);
-  const double open = WireMs(6, 6 + 1);
-  const double byAddress = WireMs(6 + 2, 6 + 1 + 1);
-  const double byCode = WireMs(6 + 8, 6 + 1 + 4);
-  const double floor = identify + open + link.Count("ReadByAddress") * byAddress +
-                       link.Count("ReadValue") * byCode;
   module.QorConnection()->AttachLink(nullptr);
+  ConnectCalls calls;
+  for (const std::string& call : link.calls) {
+    if (call.rfind("ReadByAddress ", 0) == 0)
+      calls.addresses.push_back(std::stoi(call.substr(call.rfind(' ') + 1)));
+  }
+  calls.byCode = link.Count("ReadValue");
+  return calls;
+}
+
+// The capabilities the simulator declares, asked of its controller in process.
+vzt::wire::Capabilities SimulatorCapabilities() {
+  vzt::EcuMemory memory;
+  vzt::EcuController controller(vzt::EcuIdentity{}, memory);
+  controller.SetBlockReads(true);
+  const vzt::WireFrame reply = controller.Handle({1, vzt::wire::kCapabilities, {}}, 0);
+  const vzt::wire::ByteView data = std::span(reply.payload).subspan(1);
+  return vzt::wire::DecodeCapabilitiesData(data).value_or(vzt::wire::Capabilities{});
+}
+
+// The bytes on the wire of the block reads that fetch the declared range, each priced with
+// its request, its reply and the turnaround.
+double BlockBurstFloorMs(const vzt::wire::Capabilities& caps, int turnaroundMs) {
+  double floor = 0;
+  for (std::size_t done = 0; done < caps.count;) {
+    const std::size_t count = std::min<std::size_t>(caps.max_block, caps.count - done);
+    std::size_t present = 0;
+    for (std::size_t i = 0; i < count; ++i)
+      present += vzt::EcuMemory::IsDefined(static_cast<unsigned>(caps.first + done + i)) ? 1 : 0;
+    floor += WireMs(kFraming + 3, kFraming + 1 + (count + 7) / 8 + present, turnaroundMs);
+    done += count;
+  }
   return floor;
 }
 
-struct Bench {
+struct Floors {
+  double blockReads = 0;  // identification, open, capabilities, one burst, reads by code
+  double oneByOne = 0;    // the same with one read per address instead of the burst
+};
+
+Floors ConnectFloors(int turnaroundMs) {
+  const ConnectCalls calls = CountConnectCalls();
+  const vzt::wire::Capabilities caps = SimulatorCapabilities();
+  const double identify = WireMs(kFraming, kFraming + 1 + 16, turnaroundMs);
+  const double open = WireMs(kFraming, kFraming + 1, turnaroundMs);
+  const double byAddress = WireMs(kFraming + 2, kFraming + 1 + 1, turnaroundMs);
+  const double byCode = WireMs(kFraming + 8, kFraming + 1 + 4, turnaroundMs);
+  const double capabilities =
+      WireMs(kFraming, kFraming + 1 + vzt::wire::kCapabilitiesSize, turnaroundMs);
+  std::size_t outside = 0;
+  for (int address : calls.addresses)
+    outside += (address < caps.first || address >= caps.first + caps.count) ? 1 : 0;
+  Floors floors;
+  floors.blockReads = identify + open + capabilities + BlockBurstFloorMs(caps, turnaroundMs) +
+                      static_cast<double>(outside) * byAddress + calls.byCode * byCode;
+  floors.oneByOne = identify + open +
+                    static_cast<double>(calls.addresses.size()) * byAddress +
+                    calls.byCode * byCode;
+  return floors;
+}
+
+// The link calls a load makes, counted on an in-process controller: the file is the
+// factory configuration saved by the module itself.
+struct LoadCalls {
+  int writes = 0;
+  int reads = 0;
+};
+
+LoadCalls CountLoadCalls(const std::string& file) {
+  vzt::test::FakeLink link;
+  const auto image = vzt::EcuMemory::FactoryImage();
+  std::copy(image.begin(), image.end(), link.memory.begin());
+  vzt::DataModuleOptions options;
+  options.dllName = "";
+  options.wait = [](std::uint32_t) {};
+  vzt::TSerialDataModule module(options);
+  module.QorConnection()->AttachLink(&link);
+  module.Connect(4, 0);
+  LoadCalls calls;
+  if (module.Save(file)) {
+    link.calls.clear();
+    module.Load(file);
+    calls.writes = link.Count("WriteByAddress") + link.Count("WriteValue");
+    calls.reads = link.Count("ReadByAddress") + link.Count("ReadValue");
+  }
+  module.QorConnection()->AttachLink(nullptr);
+  return calls;
+}
+
+// A simulator at 19200 baud with its own data module, with or without block reads.
+struct Side {
   vzt::SimulatorProcess simulator;
   std::unique_ptr<vzt::TSerialDataModule> module;
 
-  bool Start() {
-    if (!simulator.Start({"--baud", std::to_string(kBaud), "--turnaround",
-                          std::to_string(kTurnaroundMs)}))
-      return false;
-    ::setenv("SERQOR_DEVICE", simulator.LinkPath().c_str(), 1);
+  bool Start(int turnaroundMs, bool blockReads) {
+    std::vector<std::string> args{"--baud", std::to_string(kBaud), "--turnaround",
+                                  std::to_string(turnaroundMs)};
+    if (!blockReads) args.push_back("--no-block-read");
+    if (!simulator.Start(args)) return false;
     vzt::DataModuleOptions options;
+    // The handlers' pauses are the program's own, not transfers.
     options.wait = [](std::uint32_t) {};
     module = std::make_unique<vzt::TSerialDataModule>(options);
     return true;
   }
+  int Connect() {
+    ::setenv("SERQOR_DEVICE", simulator.LinkPath().c_str(), 1);
+    return module->Connect(4, 0);
+  }
 };
 
+double MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Timed(const std::function<bool()>& run, bool& ok) {
+  const auto start = std::chrono::steady_clock::now();
+  ok = run() && ok;
+  return MsSince(start);
+}
+
+// Connect and read all, with block reads and one address at a time alternately, so that
+// both see the same load of the machine.
 void ConnectAndReadAll(benchmark::State& state) {
-  const double floor = ConnectFloorMs();
-  Bench bench;
-  if (!bench.Start()) {
+  const int turnaround = static_cast<int>(state.range(0));
+  const Floors floors = ConnectFloors(turnaround);
+  Side block, single;
+  if (!block.Start(turnaround, true) || !single.Start(turnaround, false)) {
     state.SkipWithError("ecusim did not start");
     return;
   }
-  double totalMs = 0;
-  long runs = 0;
+  double blockMs = 0, singleMs = 0;
+  bool ok = true;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const int result = bench.module->Connect(4, 0);
-    const auto end = std::chrono::steady_clock::now();
-    if (result != vzt::kConnectDone) {
-      state.SkipWithError("connect failed");
-      return;
-    }
-    totalMs += std::chrono::duration<double, std::milli>(end - start).count();
-    ++runs;
-    state.PauseTiming();
-    bench.module->Disconnect(false);
-    state.ResumeTiming();
+    const double b = Timed([&] { return block.Connect() == vzt::kConnectDone; }, ok);
+    block.module->Disconnect(false);
+    const double s = Timed([&] { return single.Connect() == vzt::kConnectDone; }, ok);
+    single.module->Disconnect(false);
+    blockMs += b;
+    singleMs += s;
+    state.SetIterationTime((b + s) / 1000);
   }
-  const double mean = totalMs / static_cast<double>(runs);
-  state.counters["connect_ms"] = mean;
-  state.counters["floor_ms"] = floor;
-  state.counters["ratio"] = mean / floor;
+  if (!ok) {
+    state.SkipWithError("connect failed");
+    return;
+  }
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["block_ms"] = blockMs / runs;
+  state.counters["block_floor_ms"] = floors.blockReads;
+  state.counters["block_ratio"] = blockMs / runs / floors.blockReads;
+  state.counters["single_ms"] = singleMs / runs;
+  state.counters["single_floor_ms"] = floors.oneByOne;
+  state.counters["speedup"] = singleMs / blockMs;
+}
+
+// Save while connected (the file holds what the items hold: no transfers) and load (every
+// parameter written back, with the reads the handlers and the shared bytes need).
+void SaveAndLoad(benchmark::State& state) {
+  const int turnaround = static_cast<int>(state.range(0));
+  Side block, single;
+  if (!block.Start(turnaround, true) || !single.Start(turnaround, false) ||
+      block.Connect() != vzt::kConnectDone || single.Connect() != vzt::kConnectDone) {
+    state.SkipWithError("no connected simulators");
+    return;
+  }
+  double saveMs[2] = {}, loadMs[2] = {};
+  bool ok = true;
+  for (auto _ : state) {
+    Side* sides[2] = {&block, &single};
+    for (int i = 0; i < 2; ++i) {
+      const std::string file = sides[i]->simulator.PathOf("bench.vmx");
+      vzt::TSerialDataModule& module = *sides[i]->module;
+      saveMs[i] += Timed([&] { return module.Save(file); }, ok);
+      loadMs[i] += Timed([&] { return module.Load(file); }, ok);
+    }
+    state.SetIterationTime((saveMs[0] + loadMs[0]) / 1000);
+  }
+  if (!ok) {
+    state.SkipWithError("save or load failed");
+    return;
+  }
+  const LoadCalls calls = CountLoadCalls(block.simulator.PathOf("count.vmx"));
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["load_writes"] = calls.writes;
+  state.counters["load_reads"] = calls.reads;
+  state.counters["block_save_ms"] = saveMs[0] / runs;
+  state.counters["block_load_ms"] = loadMs[0] / runs;
+  state.counters["single_save_ms"] = saveMs[1] / runs;
+  state.counters["single_load_ms"] = loadMs[1] / runs;
 }
 
 double CpuSeconds() {
@@ -103,8 +248,13 @@ double CpuSeconds() {
 }
 
 void LiveDataCpu(benchmark::State& state) {
-  Bench bench;
-  if (!bench.Start() || bench.module->Connect(4, vzt::kConnectRefresherOn) != vzt::kConnectDone) {
+  Side side;
+  if (!side.Start(2, true)) {
+    state.SkipWithError("ecusim did not start");
+    return;
+  }
+  ::setenv("SERQOR_DEVICE", side.simulator.LinkPath().c_str(), 1);
+  if (side.module->Connect(4, vzt::kConnectRefresherOn) != vzt::kConnectDone) {
     state.SkipWithError("no live data");
     return;
   }
@@ -121,10 +271,11 @@ void LiveDataCpu(benchmark::State& state) {
     cpuPercent = (CpuSeconds() - cpuStart) / wall * 100;
   }
   state.counters["cpu_percent_of_one_core"] = cpuPercent;
-  bench.module->PauseRefresher();
+  side.module->PauseRefresher();
 }
 
-BENCHMARK(ConnectAndReadAll)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ConnectAndReadAll)->Arg(2)->Arg(30)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveAndLoad)->Arg(2)->Arg(30)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LiveDataCpu)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
