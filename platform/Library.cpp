@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace vzt {
@@ -20,13 +21,24 @@ bool EndsWithDll(std::string_view s) {
   });
 }
 
+namespace fs = std::filesystem;
+
+// The part of the path below the program's folder; nothing for an absolute path elsewhere.
+std::optional<fs::path> InProgramFolder(const fs::path& path) {
+  if (!path.is_absolute()) return path;
+  fs::path below = path.lexically_normal().lexically_relative(ProgramFolder());
+  if (below.empty() || *below.begin() == "..") return std::nullopt;
+  return below;
+}
+
 std::string ResolvePath(const std::string& mapped) {
-  namespace fs = std::filesystem;
-  fs::path p(mapped);
-  if (p.is_absolute()) return mapped;
-  fs::path beside = fs::path(ProgramFolder()) / p;
+  const std::optional<fs::path> below = InProgramFolder(mapped);
+  if (!below) return mapped;
+  const fs::path beside = fs::path(ProgramFolder()) / *below;
+  const fs::path installed = fs::path(InstalledLibraryFolder()) / *below;
   std::error_code ec;
   if (fs::exists(beside, ec)) return beside.string();
+  if (fs::exists(installed, ec)) return installed.string();
   // A bare name may still be a system library; a relative path never means the current
   // directory, so it stays anchored to the program's folder (and fails there).
   if (mapped.find('/') == std::string::npos) return mapped;
@@ -40,6 +52,10 @@ std::string ProgramFolder() {
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return ".";
   return exe.parent_path().string();
+}
+
+std::string InstalledLibraryFolder() {
+  return (fs::path(ProgramFolder()).parent_path() / "lib" / "vzt905").string();
 }
 
 std::string MapLibraryName(std::string_view name) {

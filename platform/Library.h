@@ -12,9 +12,15 @@ std::string ProgramFolder();
 // mapped to this platform: backslashes become slashes and ".dll" becomes ".so".
 std::string MapLibraryName(std::string_view name);
 
-// A dynamically loaded library. A bare or relative name is looked up in the program's
-// folder first, never in the current directory; a bare name not found there falls back to
-// the system's own search. An absolute path is used unchanged.
+// The folder an installation keeps the program's own libraries in: <prefix>/lib/vzt905 for
+// a program in <prefix>/bin (the Debian package puts them in /usr/lib/vzt905).
+std::string InstalledLibraryFolder();
+
+// A dynamically loaded library. A bare or relative name, or an absolute path into the
+// program's folder, is looked up in the program's folder first (where a build folder keeps
+// the libraries), then at the same place below InstalledLibraryFolder(); never in the
+// current directory. A bare name found in neither falls back to the system's own search.
+// Any other absolute path is used unchanged.
 class Library {
  public:
   Library() = default;

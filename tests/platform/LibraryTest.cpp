@@ -1,8 +1,14 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/Library.h"
 
@@ -52,6 +58,79 @@ TEST(Library, LoadsSystemLibrariesAndFindsSymbols) {
   EXPECT_TRUE(moved.IsLoaded());
   moved.Free();
   EXPECT_EQ(moved.Symbol("cos"), nullptr);
+}
+
+// The file of the loaded library that holds this address.
+std::filesystem::path LibraryHolding(const void* address) {
+  Dl_info info{};
+  return dladdr(address, &info) && info.dli_fname ? info.dli_fname : "";
+}
+
+TEST(Library, InstalledLibrariesLiveBesideTheProgramsBinFolder) {
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::path(InstalledLibraryFolder()), fs::path(ProgramFolder()).parent_path() / "lib" / "vzt905");
+}
+
+// An installation keeps the program's libraries in <prefix>/lib/vzt905 beside <prefix>/bin;
+// for this test that is <build folder>/lib/vzt905. Copies of two system libraries stand in
+// for ours: the maths library (it has "cos") and the C++ library (it has not).
+class InstalledLibraries : public ::testing::Test {
+ protected:
+  using Path = std::filesystem::path;
+
+  void TearDown() override {
+    std::error_code ec;
+    for (const Path& p : placed_) std::filesystem::remove(p, ec);
+    std::filesystem::remove(Installed() / "Sub", ec);
+    std::filesystem::remove(Installed(), ec);
+    std::filesystem::remove(Installed().parent_path(), ec);
+  }
+
+  static Path Installed() { return InstalledLibraryFolder(); }
+  static Path Beside() { return ProgramFolder(); }
+  // What the program asks for, as "<name>.dll".
+  std::string Name() const { return "VztInstalledProbe" + std::to_string(getpid()); }
+  void Place(const Path& folder, const Path& source) {
+    std::filesystem::create_directories(folder);
+    const Path target = folder / (Name() + ".so");
+    std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
+    placed_.push_back(target);
+  }
+  static Path MathsLibrary() {
+    double (*cosine)(double) = std::cos;
+    return LibraryHolding(reinterpret_cast<const void*>(cosine));
+  }
+  static Path CxxLibrary() { return LibraryHolding(reinterpret_cast<const void*>(&std::terminate)); }
+
+ private:
+  std::vector<Path> placed_;
+};
+
+TEST_F(InstalledLibraries, AreFoundByNameAndByPathIntoTheProgramFolder) {
+  Place(Installed(), MathsLibrary());
+  Place(Installed() / "Sub", MathsLibrary());
+  const std::string asked[] = {Name() + ".dll", "Sub\\" + Name() + ".dll",
+                               ProgramFolder() + "/" + Name() + ".dll",
+                               ProgramFolder() + "/Sub/" + Name() + ".dll"};
+  for (const std::string& name : asked) {
+    Library lib;
+    ASSERT_TRUE(lib.Load(name)) << name << ": " << lib.Error();
+    EXPECT_NE(lib.Symbol("cos"), nullptr) << name;
+  }
+}
+
+TEST_F(InstalledLibraries, TheCopyBesideTheProgramComesFirst) {
+  Place(Beside(), MathsLibrary());
+  Place(Installed(), CxxLibrary());
+  Library lib;
+  ASSERT_TRUE(lib.Load(Name() + ".dll")) << lib.Error();
+  EXPECT_NE(lib.Symbol("cos"), nullptr);
+}
+
+TEST_F(InstalledLibraries, AreNotTakenForAbsolutePathsElsewhere) {
+  Place(Installed(), MathsLibrary());
+  Library lib;
+  EXPECT_FALSE(lib.Load("/nonexistent-folder/" + Name() + ".dll"));
 }
 
 TEST(Library, FailuresSayWhy) {
