@@ -30,7 +30,7 @@ constexpr TextRow kMainWindowTexts[] = {
 constexpr TextRow kMainMenuTexts[] = {
     {11, "MenuFile"},          {13, "ActionEsci"},       {12, "MenuComunicazione"},
     {14, "ActionConnect"},     {15, "ActionDisconnect"}, {7, "MenuAiuto"},
-    {8, "ActionAbout"},
+    {8, "ActionAbout"},        {153, "ActionReconnect"},
 };
 
 void SetCaption(TFormMain& window, const char* target, const QString& text) {

@@ -14,6 +14,7 @@
 
 #include "app/AboutBox.h"
 #include "app/ApplyInterfaceTexts.h"
+#include "app/AutoReconnect.h"
 #include "app/ConfigWindow.h"
 #include "app/VersionInfo.h"
 #include "components/comm/DataRefresher.h"
@@ -74,7 +75,9 @@ struct MenuRow {
 const MenuRow kMenuBar[] = {
     {"MenuFile", "", {{"MenuFileEsci", "ActionEsci"}}},
     {"MenuComunicazione", "Comunicazione",
-     {{"MenuComunicazioneConnetti", "ActionConnect"}, {"MenuComunicazioneDisconnetti", "ActionDisconnect"}}},
+     {{"MenuComunicazioneConnetti", "ActionConnect"},
+      {"MenuComunicazioneDisconnetti", "ActionDisconnect"},
+      {"MenuComunicazioneRiconnetti", "ActionReconnect"}}},
     {"MenuAiuto", "&Aiuto", {{"MenuAiutoAbout", "ActionAbout"}}},
 };
 
@@ -114,11 +117,14 @@ const char* const kPortNames[] = {"COM1", "COM2", "COM3", "COM4"};
 
 constexpr char kSettingsKey[] = "software\\qor srl\\VZT905";
 constexpr char kLanguageSetting[] = "Language";
+constexpr char kReconnectSetting[] = "Reconnect";
 constexpr char kLanguageLibrary[] = "Dizionario\\Languages.dll";
 constexpr char kBrandingLibrary[] = "DevevuRodi.dll";
 constexpr char kTagProperty[] = "Tag";
 constexpr char16_t kConnectFailedCode[] = u"\n(ERR.CODE: C01)";
 constexpr int kTextVersionWord = 150;
+constexpr int kTextReconnecting = 151;
+constexpr int kTextOtherController = 152;
 constexpr int kArrowGap = 50;
 constexpr int kEntryFontPixels = 48;
 constexpr int kStatusFontPixels = 16;
@@ -168,9 +174,11 @@ TFormMain::TFormMain(TSerialDataModule& module, Host& host, FormMainOptions opti
   PlaceOnScreen();
   settings_.SetKeyName(kSettingsKey);
   settings_.SetIntData(kLanguageSetting, InitialLanguage());  // none saved yet: the locale's
+  settings_.SetIntData(kReconnectSetting, 1);
   settings_.LoadData();
   LoadLibraries();
   FillMenuTable();
+  StartAutoReconnect();
   selected_ = 0;
   Mark(0);
 }
@@ -186,6 +194,10 @@ void TFormMain::CreateActions() {
     if (row.execute) connect(action, &QAction::triggered, this, row.execute);
     addAction(action);  // its shortcut works anywhere in the window
   }
+  auto* reconnect = new QAction("Riconnetti automaticamente", this);
+  reconnect->setObjectName("ActionReconnect");
+  reconnect->setCheckable(true);
+  addAction(reconnect);
 }
 
 void TFormMain::CreateMenuBar() {
@@ -257,6 +269,16 @@ void TFormMain::FillMenuTable() {
   }
 }
 
+void TFormMain::StartAutoReconnect() {
+  reconnect_ = new AutoReconnect(module_, kConnectPort, this);
+  reconnect_->SetOnOtherController([this] { OtherControllerFound(); });
+  const bool on = settings_.GetIntData(kReconnectSetting) != 0;
+  reconnect_->Policy().SetEnabled(on);
+  QAction* entry = Action("ActionReconnect");
+  entry->setChecked(on);
+  connect(entry, &QAction::toggled, this, &TFormMain::SetReconnectAutomatically);
+}
+
 // ------------------------------------------------------------------ lookups
 
 QAction* TFormMain::Action(const char* name) const { return findChild<QAction*>(name); }
@@ -284,6 +306,8 @@ QString TFormMain::PortName(int port) {
 }
 
 QString TFormMain::ConnectionText(bool open) const {
+  if (!open && Reconnecting())
+    return QString::fromStdU16String(module_.Translator()->GetString(kTextReconnecting, 0));
   const SharedTexts& texts = module_.Texts();
   return QString::fromStdU16String(open ? texts.TextConnected : texts.TextNotConnected);
 }
@@ -418,15 +442,50 @@ void TFormMain::contextMenuEvent(QContextMenuEvent* event) {
 void TFormMain::LinkStateMessage(LParam state) {
   if (state == 0 || state == 1) {
     const bool open = state == 1;
-    Action("ActionConnect")->setEnabled(!open);
-    Action("ActionDisconnect")->setEnabled(open);
-    status_bar_->SetPanelText(0, ConnectionText(open));
-    status_bar_->SetPanelFontColor(0, open ? kConnectedColour : kNotConnectedColour);
-    status_bar_->SetPanelText(1, open ? "PORT: " + PortName(CurrentPort()) : QString());
-    status_bar_->repaint();
+    if (open)
+      reconnect_->Policy().LinkOpened(module_.IdentificationRecord());
+    else
+      reconnect_->Policy().LinkLost();
+    ShowLinkState(open);
   }
   repaint();
 }
+
+// While a lost link is being brought back, Disconnect stays on to stop the tries and both
+// windows say so (the configuration window has had the message first, so this text stays).
+void TFormMain::ShowLinkState(bool open) {
+  Action("ActionConnect")->setEnabled(!open);
+  Action("ActionDisconnect")->setEnabled(open || Reconnecting());
+  status_bar_->SetPanelText(0, ConnectionText(open));
+  status_bar_->SetPanelFontColor(0, open ? kConnectedColour : kNotConnectedColour);
+  status_bar_->SetPanelText(1, open ? "PORT: " + PortName(CurrentPort()) : QString());
+  status_bar_->repaint();
+  if (config_ && !open) config_->SetConnectionText(ConnectionText(false));
+}
+
+bool TFormMain::Reconnecting() const { return reconnect_ && reconnect_->Policy().Reconnecting(); }
+
+void TFormMain::SetReconnectAutomatically(bool on) {
+  settings_.SetIntData(kReconnectSetting, on ? 1 : 0);
+  settings_.SaveData();
+  const bool wasReconnecting = Reconnecting();
+  reconnect_->Policy().SetEnabled(on);
+  if (wasReconnecting && !Reconnecting()) ShowLinkState(false);
+  Action("ActionReconnect")->setChecked(on);
+}
+
+// The user's own command takes over from the tries.
+void TFormMain::StopRetriesForUser() {
+  if (!Reconnecting()) return;
+  reconnect_->Policy().StopRetries();
+  ShowLinkState(false);
+}
+
+void TFormMain::OtherControllerFound() {
+  ShowLinkState(false);
+  ShowError(module_.Translator()->GetString(kTextOtherController, 0));
+}
+
 
 void TFormMain::ToolButtonLingueClick(int languageIndex) {
   settings_.SetIntData(kLanguageSetting, languageIndex);
@@ -454,6 +513,7 @@ void TFormMain::ActionCaricaFileExecute() { RunFileCommand(FileDialogKind::Open)
 void TFormMain::RunFileCommand(FileDialogKind kind) {
   const QString name = options_.askFileName(kind, this);
   if (name.isEmpty()) return;
+  StopRetriesForUser();
   TDataRefresher* refresher = module_.DataRefresher();
   const bool wasEnabled = refresher->GetEnabled();
   if (!module_.PauseRefresher()) return;  // the refresher stays stopped
@@ -468,6 +528,7 @@ void TFormMain::RunFileCommand(FileDialogKind kind) {
 void TFormMain::ActionEsciExecute() { close(); }
 
 void TFormMain::ActionConnectExecute() {
+  StopRetriesForUser();
   const int result = module_.Connect(kConnectPort, 0);
   const SharedTexts& texts = module_.Texts();
   if (result == kConnectWrongKind)
@@ -477,6 +538,9 @@ void TFormMain::ActionConnectExecute() {
 }
 
 void TFormMain::ActionDisconnectExecute() {
+  const bool wasReconnecting = Reconnecting();
+  reconnect_->Policy().Stop();
+  if (wasReconnecting) ShowLinkState(false);
   if (LinkOpen()) module_.QorConnection()->Link()->Close();
 }
 
@@ -493,6 +557,7 @@ void TFormMain::ShowError(const std::u16string& text) {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
+  reconnect_->Policy().Stop();
   branding_.Free();
   QMainWindow::closeEvent(event);
 }

@@ -15,6 +15,7 @@ class QMenu;
 
 namespace vzt {
 
+class AutoReconnect;
 class ConfigWindow;
 class Host;
 class PanelStatusBar;
@@ -59,6 +60,11 @@ class TFormMain : public QMainWindow {
   void FormShow();
   // The link opened (1) or closed (0).
   void LinkStateMessage(LParam state);
+  // "Reconnect automatically": a lost link is brought back by itself; kept in the settings.
+  void SetReconnectAutomatically(bool on);
+  // A lost link is being brought back.
+  bool Reconnecting() const;
+  AutoReconnect& Reconnect() { return *reconnect_; }
 
   // "COM1" to "COM4" for ports 0 to 3, "USB" for any other.
   static QString PortName(int port);
@@ -94,6 +100,7 @@ class TFormMain : public QMainWindow {
   void PlaceOnScreen();
   void LoadLibraries();
   void FillMenuTable();
+  void StartAutoReconnect();
 
   void Mark(int index);
   void Unmark(int index);
@@ -107,6 +114,9 @@ class TFormMain : public QMainWindow {
   bool LibraryLoaded() const;
   bool LinkOpen() const;
   QString ConnectionText(bool open) const;
+  void ShowLinkState(bool open);
+  void StopRetriesForUser();
+  void OtherControllerFound();
   void RunFileCommand(FileDialogKind kind);
   void ShowError(const std::u16string& text);
 
@@ -117,6 +127,7 @@ class TFormMain : public QMainWindow {
   ConfigWindow* config_ = nullptr;
   TQorRegistryData settings_;
   BrandingLibrary branding_;
+  AutoReconnect* reconnect_ = nullptr;
   QWidget* menu_area_ = nullptr;
   PanelStatusBar* status_bar_ = nullptr;
   int selected_ = 0;

@@ -46,11 +46,9 @@ void RepaintAllWindows() {
     if (w->isVisible()) w->repaint();
 }
 
+// The configuration window hears first: the main window, which brings a lost link back,
+// then writes the last word into both status bars.
 void PostLinkState(const Routes& routes, LParam state) {
-  if (routes.mainWindow)
-    QMetaObject::invokeMethod(
-        routes.mainWindow.data(), [w = routes.mainWindow, state] { if (w) w->LinkStateMessage(state); },
-        Qt::QueuedConnection);
   if (routes.configDialog && (state == 0 || state == 1))
     QMetaObject::invokeMethod(
         routes.configDialog.data(),
@@ -60,6 +58,10 @@ void PostLinkState(const Routes& routes, LParam state) {
           const int port = now.mainWindow ? now.mainWindow->CurrentPort() : -1;
           now.configWindow->LinkState(state == 1, TFormMain::PortName(port).toStdU16String());
         },
+        Qt::QueuedConnection);
+  if (routes.mainWindow)
+    QMetaObject::invokeMethod(
+        routes.mainWindow.data(), [w = routes.mainWindow, state] { if (w) w->LinkStateMessage(state); },
         Qt::QueuedConnection);
 }
 

@@ -248,7 +248,8 @@ void TSerialDataModule::Disconnect(bool refresherEnabled) {
   if (refresher_) refresher_->SetEnabled(refresherEnabled);
 }
 
-TSerialDataModule::Identity TSerialDataModule::Identify(int port, int options) {
+TSerialDataModule::Identity TSerialDataModule::Identify(int port, int options,
+                                                       const ConnectRequest& request) {
   TSerialLink* link = connection_->Link();
   link->SetupBegin(0);
   link->SelectPort(port);
@@ -260,7 +261,9 @@ TSerialDataModule::Identity TSerialDataModule::Identify(int port, int options) {
 
   std::array<unsigned char, LINK_IDENTIFICATION_SIZE> record{};
   if (!link->ReadIdentification(record.data())) return Identity::NoAnswer;
+  identification_record_ = record;
   std::copy_n(record.begin(), identification_.size(), identification_.begin());
+  if (request.acceptController && !request.acceptController(record)) return Identity::Refused;
   if (record[0] != 8) return Identity::WrongKind;
   // Layout 3 keeps the pair in bytes 4 and 5, every other layout in bytes 1 and 2.
   const bool layout3 = record[1] == 3;
@@ -269,16 +272,24 @@ TSerialDataModule::Identity TSerialDataModule::Identify(int port, int options) {
   return (first == 0x24 && second == 0x18) ? Identity::Accepted : Identity::WrongPair;
 }
 
-int TSerialDataModule::Connect(int port, int options) {
-  if (connection_->Loaded() && connection_->Link()->IsOpen() != 0) return kConnectAlreadyOpen;
-  if (!connection_->LoadDll()) return kConnectDone;
+void TSerialDataModule::ShowConnecting() {
   if (options_.host) options_.host->SetBusyCursor(true);
   OpenWaitWindow(texts_.TextWaitCaption, texts_.TextWaitLabel);
+}
 
-  const Identity identity = Identify(port, options);
+int TSerialDataModule::Connect(int port, int options, const ConnectRequest& request) {
+  if (connection_->Loaded() && connection_->Link()->IsOpen() != 0) return kConnectAlreadyOpen;
+  if (!connection_->LoadDll()) return kConnectDone;
+  if (!request.quiet) ShowConnecting();
+
+  const Identity identity = Identify(port, options, request);
+  // A quiet connect shows itself once the controller it wants has answered.
+  if (request.quiet && identity == Identity::Accepted) ShowConnecting();
+  const bool shown = !request.quiet || identity == Identity::Accepted;
   const bool opened = identity == Identity::Accepted && connection_->Link()->Open() != 0;
   const int result = identity == Identity::NoAnswer    ? kConnectNoAnswer
                      : identity == Identity::WrongKind ? kConnectWrongKind
+                     : identity == Identity::Refused   ? kConnectRefused
                                                        : kConnectDone;
 
   if (opened) {
@@ -287,7 +298,7 @@ int TSerialDataModule::Connect(int port, int options) {
     refresher_->SetEnabled((options & kConnectRefresherOn) != 0);
   }
   CloseWaitWindow();
-  if (options_.host) options_.host->SetBusyCursor(false);
+  if (shown && options_.host) options_.host->SetBusyCursor(false);
   if (!opened) Disconnect(false);
   return result;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "components/comm/SerialLink.h"
@@ -24,10 +25,22 @@ inline constexpr int kConnectAlreadyOpen = 1;
 inline constexpr int kConnectDone = 0;  // also: no library, wrong pair, link not opened
 inline constexpr int kConnectNoAnswer = -1;
 inline constexpr int kConnectWrongKind = -2;
+// The request's check turned down the controller that answered; the link stays closed.
+inline constexpr int kConnectRefused = -3;
 
 // Connect options.
 inline constexpr int kConnectAlternateMode = 1 << 0;
 inline constexpr int kConnectRefresherOn = 1 << 1;
+
+// How a connect goes about it; the defaults are the connect command's.
+struct ConnectRequest {
+  // A connect the program makes on its own: no wait window and no busy cursor until a
+  // controller has answered and been taken.
+  bool quiet = false;
+  // Shown the whole identification record before anything else is judged; false turns the
+  // controller down (kConnectRefused). Empty: any controller of the right kind is taken.
+  std::function<bool(std::span<const unsigned char> record)> acceptController;
+};
 
 // The nine interface texts the windows share, filled from the language library.
 struct SharedTexts {
@@ -58,7 +71,7 @@ class TSerialDataModule : public Component {
   void RefreshControls();
   bool PauseRefresher();
   void Disconnect(bool refresherEnabled);
-  int Connect(int port, int options);
+  int Connect(int port, int options, const ConnectRequest& request = {});
   bool Save(const std::string& fileName);
   bool Load(const std::string& fileName);
   // The INI text a save would encrypt, without encrypting it.
@@ -74,6 +87,11 @@ class TSerialDataModule : public Component {
   WaitWindow* CurrentWaitWindow() const { return wait_window_.get(); }
 
   const std::array<unsigned char, 6>& Identification() const { return identification_; }
+  // Every byte of the record the controller last answered, of which the program judges
+  // the first six.
+  const std::array<unsigned char, LINK_IDENTIFICATION_SIZE>& IdentificationRecord() const {
+    return identification_record_;
+  }
 
   TQorConnection* QorConnection() const { return connection_; }
   TDataRefresher* DataRefresher() const { return refresher_; }
@@ -112,8 +130,9 @@ class TSerialDataModule : public Component {
   std::u16string Text(int id);
   MessageResult Message(const std::u16string& text, const std::u16string& caption);
   MessageSink& Messages();
-  enum class Identity { NoAnswer, WrongKind, WrongPair, Accepted };
-  Identity Identify(int port, int options);
+  enum class Identity { NoAnswer, Refused, WrongKind, WrongPair, Accepted };
+  Identity Identify(int port, int options, const ConnectRequest& request);
+  void ShowConnecting();
   void OpenWaitWindow(int captionId, int messageId);
   void OpenWaitWindow(const std::u16string& caption, const std::u16string& message);
   void CloseWaitWindow();
@@ -126,6 +145,7 @@ class TSerialDataModule : public Component {
   TDataRefresher* refresher_ = nullptr;
   TTranslator* translator_ = nullptr;
   std::array<unsigned char, 6> identification_{};
+  std::array<unsigned char, LINK_IDENTIFICATION_SIZE> identification_record_{};
   SharedTexts texts_;
   std::unique_ptr<WaitWindow> wait_window_;
 };

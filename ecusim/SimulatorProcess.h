@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vzt {
@@ -25,6 +26,9 @@ class SimulatorProcess {
   pid_t Pid() const { return pid_; }
   const std::string& Folder() const { return folder_; }
   const std::string& LinkPath() const { return link_path_; }
+  // Links the next start at `path` instead of in its own folder: another simulator's link,
+  // once that one has gone, stands for a controller swapped on the same cable.
+  void SetLinkPath(std::string path) { link_path_ = std::move(path); }
   // A path in the simulator's folder.
   std::string PathOf(const std::string& name) const { return folder_ + "/" + name; }
   std::string EepromPath() const { return PathOf("memory.bin"); }

@@ -158,12 +158,13 @@ void TFormConfig::CreateStatusPanels() {
     status_bar_->AddPanel(row.width, row.bevel, row.fontColor, QString::fromUtf8(row.text));
 }
 
-// The main window's connect and disconnect actions, a separator, then the languages.
+// The main window's connect, disconnect and reconnect-automatically actions, a separator,
+// then the languages.
 void TFormConfig::CreatePopupMenu() {
   popup_menu_ = new QMenu(this);
   popup_menu_->setObjectName("PopupMenuConfig");
   if (QWidget* owner = parentWidget()) {
-    for (const char* action : {"ActionConnect", "ActionDisconnect"})
+    for (const char* action : {"ActionConnect", "ActionDisconnect", "ActionReconnect"})
       if (auto* found = owner->findChild<QAction*>(action, Qt::FindDirectChildrenOnly)) popup_menu_->addAction(found);
   }
   popup_menu_->addSeparator()->setObjectName("N1");
@@ -257,6 +258,7 @@ void TFormConfig::FormShow() {
     UpdateChangeoverFields();
   else
     module_.ClearLiveValues();
+  if (!LinkIsOpen()) ShowLiveValuesUnavailable();
 }
 
 // Escape reaches the window when no control wants it; the window has no cancel button to
@@ -315,6 +317,18 @@ void TFormConfig::LinkClosed() {
   }
   if (auto* reset = Control<QWidget>("ButtonReset")) reset->setEnabled(false);
   module_.ClearLiveValues();
+  ShowLiveValuesUnavailable();
+}
+
+// Without a controller there is no live value: the labels say so and the lamps go dark
+// until the next packet arrives.
+void TFormConfig::ShowLiveValuesUnavailable() {
+  for (Component* c : Components())
+    if (auto* live = dynamic_cast<TQorLabel*>(c)) live->ShowNotAvailable();
+  for (const char* lamp : kLambdaLamps)
+    if (auto* fill = Control<ProgressFill>(lamp)) fill->SetPosition(0);
+  for (const char* lamp : kThrottleLamps)
+    if (auto* fill = Control<ProgressFill>(lamp)) fill->SetPosition(0);
 }
 
 void TFormConfig::LinkOpened(const std::u16string& portName) {

@@ -95,6 +95,7 @@ class TFormConfig : public QDialog, public Component {
   void ChooseLanguage(int language);
   bool IsFirstKeyReceiver(const QObject* watched) const;
   void LinkClosed();
+  void ShowLiveValuesUnavailable();
   void LinkOpened(const std::u16string& portName);
   bool LinkIsOpen() const;
   void SetShown(const char* name, bool shown);

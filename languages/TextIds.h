@@ -14,6 +14,8 @@ inline constexpr TextIdRange kProgramTextIds[] = {
                  // entries, the wait window and the messages of saving and loading
     {104, 108},  // the wrong-controller message and the unit labels
     {150, 150},  // the about box: the word before the version number
+    {151, 153},  // bringing a lost link back: the status, another controller on the cable,
+                 // the menu entry
 };
 
 constexpr bool IsProgramTextId(int id) {

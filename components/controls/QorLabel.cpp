@@ -121,6 +121,8 @@ void TQorLabel::UpdateLabelState() {
   ShowText(state_ ? on_text_ : off_text_);
 }
 
+void TQorLabel::ShowNotAvailable() { ShowText(table_text_); }
+
 void TQorLabel::SetFontColor(const QColor& color) {
   QPalette p = palette();
   p.setColor(QPalette::WindowText, color);

@@ -53,6 +53,8 @@ class TQorLabel : public TCaptionedControl<QLabel>, public MessageTarget {
   void SetAutoSize(bool on);
 
   void UpdateLabelState();
+  // Shows "n.d." (not available) until its item next changes.
+  void ShowNotAvailable();
 
   LParam Perform(unsigned msg, WParam wparam, LParam lparam) override;
   void Notification(Component* component, Operation operation) override;

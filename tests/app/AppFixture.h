@@ -50,7 +50,10 @@ class AppFixture : public ::testing::Test {
  protected:
   using ConfigForm = ConfigWindowAdapter<TFormConfig>;
 
-  void SetUp() override { StoreLanguage(0); }
+  void SetUp() override {
+    StoreLanguage(0);
+    StoreSetting("Reconnect", 1);
+  }
   void TearDown() override { Destroy(); }
 
   void Create(FormMainOptions options = {}, const std::string& dllName = "SerQorDL.dll") {
@@ -117,6 +120,25 @@ class AppFixture : public ::testing::Test {
     settings.SetIntData("Language", index);
     settings.SaveData();
     settings.SetKeyName("");  // written once is enough
+  }
+
+  static void StoreSetting(const char* name, int value) {
+    TQorRegistryData settings;
+    settings.SetKeyName("software\\qor srl\\VZT905");
+    settings.SetIntData(name, value);
+    settings.SaveData();
+    settings.SetKeyName("");
+  }
+
+  // The stored value, or `missing` when there is none.
+  static int StoredSetting(const char* name, int missing) {
+    TQorRegistryData settings;
+    settings.SetKeyName("software\\qor srl\\VZT905");
+    settings.SetIntData(name, missing);
+    settings.LoadData();
+    const int value = settings.GetIntData(name);
+    settings.SetKeyName("");
+    return value;
   }
 
   static int StoredLanguage() {

@@ -1,11 +1,14 @@
 // The main menu window: keys, mouse, commands, link state, status bar, language, scaling.
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 
 #include "AppFixture.h"
+#include "app/AutoReconnect.h"
 #include "components/comm/DataRefresher.h"
 #include "components/comm/Qorconnection.h"
 #include "fixtures/FakeLink.h"
@@ -216,6 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Ports, LinkStateTest,
 
 TEST_F(FormMainTest, ClosedLinkShowsNotConnectedAndOtherStatesChangeNothing) {
   CreateShown();
+  form->SetReconnectAutomatically(false);  // nothing brings the link back
   module->QorConnection()->AttachLink(&link);
   link.open = true;
   SerQorHostMessage(MSG_LINK_STATE, 0, 1);
@@ -235,6 +239,111 @@ TEST_F(FormMainTest, ClosedLinkShowsNotConnectedAndOtherStatesChangeNothing) {
   ProcessEvents();
   EXPECT_EQ(form->StatusBar()->PanelText(0), "Centralina non connessa");
   EXPECT_TRUE(form->Action("ActionConnect")->isEnabled());
+}
+
+// A link that goes away by itself is being brought back: both windows say so, and Disconnect
+// stays on to stop that. What ends the tries leaves the plain closed state.
+enum class Stopper { CtrlD, SavingAFile, TurningItOff, Exit };
+
+class ReconnectStateTest : public FormMainTest, public ::testing::WithParamInterface<Stopper> {
+ protected:
+  void Stop(Stopper stopper) {
+    switch (stopper) {
+      case Stopper::CtrlD:
+        Press(Qt::Key_D, Qt::ControlModifier);
+        break;
+      case Stopper::SavingAFile:
+        fileName = QDir::temp().filePath("vzt-reconnect-test.vmx");
+        Press(Qt::Key_F2);
+        QFile::remove(fileName);
+        break;
+      case Stopper::TurningItOff:
+        form->Action("ActionReconnect")->trigger();
+        break;
+      case Stopper::Exit:
+        form->close();
+        break;
+    }
+  }
+
+  void LoseTheLink() {
+    CreateShown();
+    module->QorConnection()->AttachLink(&link);
+    link.open = true;
+    SerQorHostMessage(MSG_LINK_STATE, 0, 1);
+    ProcessEvents();
+    link.open = false;
+    SerQorHostMessage(MSG_LINK_STATE, 0, 0);
+    ProcessEvents();
+  }
+
+  void ExpectStatus(const QString& text, bool disconnectOn) {
+    for (PanelStatusBar* bar : {form->StatusBar(), &ConfigStatusBar()}) {
+      EXPECT_EQ(bar->PanelText(0), text);
+      EXPECT_EQ(bar->PanelFontColor(0), kRed);
+      EXPECT_EQ(bar->PanelText(1), "");
+    }
+    EXPECT_TRUE(form->Action("ActionConnect")->isEnabled());
+    EXPECT_EQ(form->Action("ActionDisconnect")->isEnabled(), disconnectOn);
+  }
+};
+
+TEST_P(ReconnectStateTest, LostLinkSaysReconnectingUntilSomethingStopsIt) {
+  LoseTheLink();
+  ASSERT_TRUE(form->Reconnecting());
+  ExpectStatus(Text(151), true);
+  EXPECT_EQ(Text(151), "Collegamento perso: riconnessione in corso...");
+
+  Stop(GetParam());
+  ProcessEvents();
+  EXPECT_FALSE(form->Reconnecting());
+  if (GetParam() != Stopper::Exit) ExpectStatus("Centralina non connessa", false);  // a closed window tells nobody
+  EXPECT_EQ(std::count(link.calls.begin(), link.calls.end(), "Close"), 0) << "the link was closed already";
+}
+
+std::string StopperName(const ::testing::TestParamInfo<Stopper>& info) {
+  static const char* const kNames[] = {"CtrlD", "SavingAFile", "TurningItOff", "Exit"};
+  return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ReconnectStateTest,
+                         ::testing::Values(Stopper::CtrlD, Stopper::SavingAFile, Stopper::TurningItOff,
+                                           Stopper::Exit),
+                         StopperName);
+
+TEST_F(FormMainTest, ACancelledFileDialogLeavesTheTriesRunning) {
+  CreateShown();
+  module->QorConnection()->AttachLink(&link);
+  link.open = true;
+  SerQorHostMessage(MSG_LINK_STATE, 0, 1);
+  ProcessEvents();
+  link.open = false;
+  SerQorHostMessage(MSG_LINK_STATE, 0, 0);
+  ProcessEvents();
+  Press(Qt::Key_F3);
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(form->Reconnecting());
+  EXPECT_EQ(form->StatusBar()->PanelText(0), Text(151));
+}
+
+TEST_F(FormMainTest, ReconnectEntryIsCheckedAtFirstAndItsChoiceIsKept) {
+  CreateShown();
+  QAction* entry = form->Action("ActionReconnect");
+  ASSERT_TRUE(entry->isCheckable());
+  EXPECT_TRUE(entry->isChecked());
+  EXPECT_TRUE(form->Reconnect().Policy().Enabled());
+  EXPECT_EQ(entry->text(), Text(153));
+
+  entry->trigger();
+  EXPECT_FALSE(form->Reconnect().Policy().Enabled());
+  EXPECT_EQ(StoredSetting("Reconnect", -1), 0);
+
+  Destroy();
+  CreateShown();
+  EXPECT_FALSE(form->Action("ActionReconnect")->isChecked());
+  EXPECT_FALSE(form->Reconnect().Policy().Enabled());
+  form->Action("ActionReconnect")->trigger();
+  EXPECT_EQ(StoredSetting("Reconnect", -1), 1);
 }
 
 TEST_F(FormMainTest, DisconnectClosesAnOpenLinkOnly) {
@@ -262,13 +371,14 @@ TEST_F(FormMainTest, ShowingWithTheLibraryLoadedShowsTheLinksState) {
 TEST_F(FormMainTest, PopupMenuOffersConnectingAndEveryLanguage) {
   CreateShown();
   const QList<QAction*> entries = form->PopupMenu()->actions();
-  ASSERT_EQ(entries.size(), 3 + module->Translator()->LanguageCount());
+  ASSERT_EQ(entries.size(), 4 + module->Translator()->LanguageCount());
   EXPECT_EQ(entries[0], form->Action("ActionConnect"));
   EXPECT_EQ(entries[1], form->Action("ActionDisconnect"));
-  EXPECT_TRUE(entries[2]->isSeparator());
-  EXPECT_EQ(entries[3]->objectName(), "MenuLingua0");
-  EXPECT_EQ(entries[3]->text(), "Italiano");
-  EXPECT_EQ(entries[4]->text(), "English");
+  EXPECT_EQ(entries[2], form->Action("ActionReconnect"));
+  EXPECT_TRUE(entries[3]->isSeparator());
+  EXPECT_EQ(entries[4]->objectName(), "MenuLingua0");
+  EXPECT_EQ(entries[4]->text(), "Italiano");
+  EXPECT_EQ(entries[5]->text(), "English");
 }
 
 TEST_F(FormMainTest, LanguageChoiceRewritesBothWindowsAndIsStored) {
@@ -312,7 +422,7 @@ TEST_F(FormMainTest, WithoutTheLanguageLibraryEveryCaptionIsEmpty) {
   EXPECT_EQ(form->windowTitle(), "");
   EXPECT_EQ(form->EntryLabel(0)->text(), "");
   EXPECT_EQ(form->Action("ActionConnect")->text(), "");
-  EXPECT_EQ(form->PopupMenu()->actions().size(), 4) << "one language, without a name";
+  EXPECT_EQ(form->PopupMenu()->actions().size(), 5) << "one language, without a name";
   EXPECT_EQ(form->StatusBar()->PanelText(0), "") << "the items loaded the link library: an empty state";
 }
 

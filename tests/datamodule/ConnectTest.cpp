@@ -103,6 +103,70 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"LinkDoesNotOpen", {8, 36, 24}, true, false, kConnectDone, false, 1}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// A connect the program makes on its own, to bring back a lost link: silent until the
+// controller it wants has answered, and never anything written.
+struct QuietCase {
+  const char* what;
+  std::array<unsigned char, LINK_IDENTIFICATION_SIZE> record;
+  bool answers;
+  bool accepted;  // what the caller's check says
+  bool opens;
+  int result;
+  bool connected;
+  bool shown;  // wait window and busy cursor
+};
+
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.what; }
+
+class QuietConnectTest : public ConnectTest, public ::testing::WithParamInterface<QuietCase> {};
+
+TEST_P(QuietConnectTest, ShowsItselfOnlyForTheControllerItWantsAndWritesNothing) {
+  const QuietCase& c = GetParam();
+  link.identification = c.record;
+  link.identification_succeeds = c.answers;
+  link.open_succeeds = c.opens;
+  bool waitBeforeAnswer = false;
+  link.observer = [&](const std::string& call) {
+    if (call == "ReadIdentification") waitBeforeAnswer = !host.waits.empty() || !host.cursor.empty();
+  };
+  std::vector<unsigned char> seen;
+  ConnectRequest request;
+  request.quiet = true;
+  request.acceptController = [&](std::span<const unsigned char> record) {
+    seen.assign(record.begin(), record.end());
+    return c.accepted;
+  };
+
+  EXPECT_EQ(module->Connect(4, 0, request), c.result);
+  EXPECT_EQ(link.open, c.connected);
+  EXPECT_EQ(module->QorConnection()->Loaded(), c.connected);
+  EXPECT_FALSE(waitBeforeAnswer);
+  EXPECT_EQ(host.waits.size(), c.shown ? 1u : 0u);
+  const std::vector<bool> cursor = c.shown ? std::vector<bool>{true, false} : std::vector<bool>{};
+  EXPECT_EQ(host.cursor, cursor);
+  EXPECT_EQ(module->CurrentWaitWindow(), nullptr);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(link.Count("Write"), 0);
+  const std::vector<unsigned char> answered =
+      c.answers ? std::vector<unsigned char>(c.record.begin(), c.record.end()) : std::vector<unsigned char>{};
+  EXPECT_EQ(seen, answered) << "the check sees every byte of what answered";
+  if (!c.accepted) {
+    EXPECT_EQ(link.Count("Open"), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cable, QuietConnectTest,
+    ::testing::Values(
+        QuietCase{"NothingAnswers", {8, 36, 24}, false, true, true, kConnectNoAnswer, false, false},
+        QuietCase{"TheControllerItHad", {8, 36, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7}, true, true, true,
+                  kConnectDone, true, true},
+        QuietCase{"AnotherController", {8, 36, 24, 1}, true, false, true, kConnectRefused, false, false},
+        QuietCase{"AnotherKindIsRefusedByTheCheckFirst", {9, 36, 24}, true, false, true, kConnectRefused, false,
+                  false},
+        QuietCase{"ItsLinkDoesNotOpen", {8, 36, 24}, true, true, false, kConnectDone, false, true}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(ConnectTest, NoLibraryMeansResultZeroAndNothingShown) {
   module->QorConnection()->AttachLink(nullptr);
   EXPECT_EQ(module->Connect(4, 0), kConnectDone);

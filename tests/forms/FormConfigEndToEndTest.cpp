@@ -249,6 +249,8 @@ TEST_F(FormConfigEndToEndTest, LinkGoingAwayStopsTheLiveData) {
   ShowWindow();
   module->Texts().TextNotConnected = u"Not connected";
   auto& speed = Control<TQorLabel>("QorLabelGiri");
+  Pump(3s, [&] { return Lit(kLambdaLamps, 3) >= 0; });
+  ASSERT_GE(Lit(kLambdaLamps, 3), 0) << "a lamp lit while the controller answers";
   Pump(15s, [&] {
     DeliverLinkMessages();
     return !LinkOpen();
@@ -258,8 +260,10 @@ TEST_F(FormConfigEndToEndTest, LinkGoingAwayStopsTheLiveData) {
   Pump(2s, [this] { return !module->DataRefresher()->GetEnabled(); });
   EXPECT_FALSE(module->DataRefresher()->GetEnabled());
   EXPECT_EQ(speed.ShownValue(), 0);
-  EXPECT_EQ(speed.text(), "0 RPM");
-  EXPECT_EQ(Control<TQorLabel>("QorLabelLambda").text(), "0.00 V");
+  EXPECT_EQ(speed.text(), "n.d.") << "no controller, no live value";
+  EXPECT_EQ(Control<TQorLabel>("QorLabelLambda").text(), "n.d.");
+  EXPECT_EQ(Lit(kLambdaLamps, 3), -1) << "every lamp dark";
+  EXPECT_EQ(Lit(kThrottleLamps, 4), -1);
   EXPECT_FALSE(Control<QWidget>("ButtonReset").isEnabled());
   EXPECT_EQ(form->StatusBar()->PanelText(0), "Not connected");
   EXPECT_EQ(form->StatusBar()->PanelText(1), "");

@@ -150,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"06\" has a leading zero"},
         FaultCase{"UnusedId", [](Lines& f) { f.lines.push_back("103\tX"); }, LastLine,
                   "id 103 is not a text id the program uses"},
-        FaultCase{"IdBeyondTheProgram", [](Lines& f) { f.lines.push_back("151\tX"); }, LastLine,
-                  "id 151 is not a text id"},
+        FaultCase{"IdBeyondTheProgram", [](Lines& f) { f.lines.push_back("999\tX"); }, LastLine,
+                  "id 999 is not a text id"},
         FaultCase{"EmptyText", [](Lines& f) { f.Replace(6, "6\t"); }, LineOf6, "empty text"},
         FaultCase{"TooLong",
                   [](Lines& f) { f.Replace(6, "6\t" + std::string(kMaxTextUnits + 1, 'a')); },
@@ -183,7 +183,7 @@ TEST(LanguageFile, EmptyFileLacksEveryId) {
   std::vector<std::string> errors;
   ParseLanguageFile("f.txt", "", errors);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "f.txt:1: the file ends without texts for ids 0-102, 104-108, 150");
+  EXPECT_EQ(errors[0], "f.txt:1: the file ends without texts for ids 0-102, 104-108, 150-153");
 }
 
 }  // namespace
