@@ -14,12 +14,13 @@ bool LineFaults::Chance(double probability) {
 
 bool LineFaults::DropFrame() { return Chance(drop_rate_); }
 
-void LineFaults::MaybeCorrupt(std::vector<std::uint8_t>& frame) {
-  if (frame.empty() || !Chance(corrupt_rate_)) return;
+bool LineFaults::MaybeCorrupt(std::vector<std::uint8_t>& frame) {
+  if (frame.empty() || !Chance(corrupt_rate_)) return false;
   const std::uint64_t draw = random_();
   const std::size_t index = static_cast<std::size_t>(draw % frame.size());
   const unsigned bit = static_cast<unsigned>((draw >> 32) % 8);
   frame[index] ^= static_cast<std::uint8_t>(1u << bit);
+  return true;
 }
 
 }  // namespace vzt

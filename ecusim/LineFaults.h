@@ -14,8 +14,8 @@ class LineFaults {
   LineFaults(double drop_rate, double corrupt_rate, std::uint64_t seed);
 
   bool DropFrame();
-  // Flips one bit somewhere in the frame, or leaves it as it is.
-  void MaybeCorrupt(std::vector<std::uint8_t>& frame);
+  // Flips one bit somewhere in the frame, or leaves it as it is; true when it flipped one.
+  bool MaybeCorrupt(std::vector<std::uint8_t>& frame);
 
  private:
   bool Chance(double probability);

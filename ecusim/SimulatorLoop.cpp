@@ -82,13 +82,33 @@ void SimulatorLoop::ReadRequests(const volatile std::sig_atomic_t& stop) {
   }
 }
 
+void SimulatorLoop::CountRequest(const WireFrame& request) {
+  ++counts_.requests;
+  if (last_exchange_faulted_ && request.command == last_request_.command &&
+      request.payload == last_request_.payload)
+    ++counts_.repeated_requests;
+  last_request_ = request;
+  last_exchange_faulted_ = true;  // until a reply leaves intact
+}
+
 void SimulatorLoop::Serve(const WireFrame& request, std::uint64_t received_ns,
                           const volatile std::sig_atomic_t& stop) {
-  if (options_.silent || faults_.DropFrame()) return;
+  CountRequest(request);
+  if (options_.silent) return;
+  if (faults_.DropFrame()) {
+    ++counts_.requests_lost;
+    return;
+  }
   const WireFrame reply = controller_.Handle(request, ElapsedMs());
   std::vector<std::uint8_t> bytes = EncodeFrame(reply);
-  if (faults_.DropFrame()) return;
-  faults_.MaybeCorrupt(bytes);
+  if (faults_.DropFrame()) {
+    ++counts_.replies_lost;
+    return;
+  }
+  if (faults_.MaybeCorrupt(bytes))
+    ++counts_.replies_damaged;
+  else
+    last_exchange_faulted_ = false;
   const std::uint64_t request_end = received_ns + WireNs(EncodedFrameSize(request.payload.size()));
   Send(bytes, request_end + static_cast<std::uint64_t>(options_.turnaround_ms) * 1000000u, stop);
 }

@@ -123,6 +123,13 @@ const std::vector<Option>& Options() {
        }},
       {"--seed", "N", "seed of the line faults, for repeatable runs (default 1)",
        [](std::string_view v, SimulatorOptions& o) { return ParseNumber(v, o.seed); }},
+      {"--stats", "FILE",
+       "at the end, write to FILE what the line carried: the requests,\n"
+       "those asked again after a fault, and the frames lost or damaged",
+       [](std::string_view v, SimulatorOptions& o) {
+         o.stats_path = v;
+         return !v.empty();
+       }},
       {"--help", "", "show this text and end",
        [](std::string_view, SimulatorOptions& o) {
          o.help = true;

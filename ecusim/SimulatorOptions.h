@@ -23,6 +23,7 @@ struct SimulatorOptions {
   bool block_reads = true;  // false: a controller from before block reads
   long long unplug_after_ms = -1;  // negative: never
   std::uint64_t seed = 1;
+  std::string stats_path;  // empty: no line counts written
   bool help = false;
 };
 

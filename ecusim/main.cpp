@@ -57,6 +57,14 @@ bool PrepareMemory(const std::string& path, vzt::EcuMemory& memory, std::string&
   return true;
 }
 
+// Written whole at the end; a failure only warns, the simulation itself went well.
+void WriteStats(const std::string& path, const vzt::LineCounts& counts) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  bool written = file && std::fputs(counts.Text().c_str(), file) >= 0;
+  if (file) written = std::fclose(file) == 0 && written;
+  if (!written) std::fprintf(stderr, "ecusim: cannot write %s\n", path.c_str());
+}
+
 std::string LinkPath(const vzt::SimulatorOptions& options, std::string& error) {
   if (!options.link_path.empty()) return options.link_path;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -97,6 +105,7 @@ int Simulate(const vzt::SimulatorOptions& options) {
   const vzt::SimulatorLoop::End end = loop.Run(stop_requested);
   link.Remove();
   terminal.Close();
+  if (!options.stats_path.empty()) WriteStats(options.stats_path, loop.Counts());
   if (end == vzt::SimulatorLoop::End::kUnplugged) std::printf("ecusim: unplugged\n");
   return end == vzt::SimulatorLoop::End::kLineError ? Fail("the line failed") : 0;
 }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +21,8 @@
 #include "ecusim/EcuMemory.h"
 #include "ecusim/ProgramRun.h"
 #include "ecusim/SimulatorProcess.h"
+#include "serlink/WireFrame.h"
+#include "serlink/WireProtocol.h"
 
 namespace vzt {
 namespace {
@@ -41,7 +46,8 @@ TEST(EcuSimProgram, HelpNamesEveryOption) {
   EXPECT_EQ(run.exit_code, 0);
   for (const char* option : {"--link", "--eeprom", "--kind", "--ident", "--layout", "--baud",
                              "--turnaround", "--drop-rate", "--corrupt-rate", "--silent",
-                             "--refuse-session", "--unplug-after-ms", "--seed", "--help"}) {
+                             "--refuse-session", "--unplug-after-ms", "--seed", "--stats",
+                             "--help"}) {
     EXPECT_NE(run.output.find(std::string("  ") + option), std::string::npos) << option;
   }
 }
@@ -118,6 +124,43 @@ TEST(EcuSimProgram, UnpluggedDeviceDisappears) {
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
   EXPECT_FALSE(Exists(sim.LinkPath()));
+}
+
+// The controller's end of the line as a program's port opens it: raw bytes both ways.
+int OpenRawLine(const std::string& link) {
+  const int fd = ::open(link.c_str(), O_RDWR | O_NOCTTY);
+  termios t{};
+  if (fd >= 0 && ::tcgetattr(fd, &t) == 0) {
+    ::cfmakeraw(&t);
+    ::tcsetattr(fd, TCSANOW, &t);
+  }
+  return fd;
+}
+
+// Every reply damaged: the same request sent again counts as asked again, another one does
+// not; the counts reach the file when the simulator ends.
+TEST(EcuSimProgram, StatsFileCountsRequestsAndFaults) {
+  SimulatorProcess sim;
+  const std::string stats = sim.PathOf("stats");
+  ASSERT_TRUE(sim.Start({"--corrupt-rate", "1", "--stats", stats}));
+  const int line = OpenRawLine(sim.LinkPath());
+  ASSERT_GE(line, 0);
+  const auto identify = EncodeFrame({1, wire::kIdentify, {}});
+  const auto identify_again = EncodeFrame({2, wire::kIdentify, {}});
+  const auto open_session = EncodeFrame({3, wire::kOpenSession, {}});
+  std::array<std::uint8_t, 256> reply{};
+  for (const auto& request : {identify, identify_again, open_session}) {
+    ASSERT_EQ(::write(line, request.data(), request.size()), static_cast<ssize_t>(request.size()));
+    pollfd p{line, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, kRunTimeoutMs), 1) << "no reply";
+    ASSERT_GT(::read(line, reply.data(), reply.size()), 0);
+  }
+  ::close(line);
+  ASSERT_TRUE(sim.Stop());
+  std::ifstream in(stats);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text,
+            "requests 3\nrepeated_requests 1\nrequests_lost 0\nreplies_lost 0\nreplies_damaged 3\n");
 }
 
 // The simulator's parent ends without stopping it: it must end too, and tidy up.

@@ -28,7 +28,7 @@ TEST(SimulatorOptions, EveryOptionIsTaken) {
       Parse({"--link", "/tmp/x/link", "--eeprom=/tmp/x/mem", "--kind", "9", "--ident", "36,25",
              "--layout", "3", "--baud", "19200", "--turnaround", "2", "--drop-rate", "0.05",
              "--corrupt-rate=0.5", "--silent", "--refuse-session", "--unplug-after-ms", "1500",
-             "--seed", "42", "--serial", "305419896"});
+             "--seed", "42", "--serial", "305419896", "--stats", "/tmp/x/stats"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const SimulatorOptions& o = *parsed.options;
   EXPECT_EQ(o.link_path, "/tmp/x/link");
@@ -45,6 +45,7 @@ TEST(SimulatorOptions, EveryOptionIsTaken) {
   EXPECT_TRUE(o.refuse_sessions);
   EXPECT_EQ(o.unplug_after_ms, 1500);
   EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.stats_path, "/tmp/x/stats");
   const auto record = o.identity.Record();
   EXPECT_EQ(std::vector<int>(record.begin() + 12, record.end()), (std::vector<int>{0x12, 0x34, 0x56, 0x78}));
 }
@@ -55,7 +56,7 @@ TEST(SimulatorOptions, BadArgumentsAreRefusedWithTheReason) {
       {"--kind", "8x"},        {"--ident", "36"},    {"--ident", "36,"},
       {"--ident", "36,24,1"},  {"--layout", "2"},    {"--drop-rate", "1.5"},
       {"--drop-rate", "-0.1"}, {"--baud", "-1"},     {"--silent=yes"},
-      {"--link", ""},          {"--seed", "many"},   {"--unplug-after-ms", "-5"},
+      {"--link", ""},          {"--seed", "many"},   {"--stats", ""},   {"--unplug-after-ms", "-5"},
       {"--serial", "-1"},      {"--serial", "4294967296"},
   };
   for (const auto& args : cases) {
