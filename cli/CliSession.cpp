@@ -224,16 +224,10 @@ bool CliSession::EnsureConnected() {
 }
 
 void CliSession::ReportConnectFailure(int result) {
-  const SharedTexts& t = module_->Texts();
-  const std::u16string caption = u"vzt905-cli";
-  if (result == kConnectWrongKind) {
+  const std::u16string failure = module_->ConnectFailureText(result);
+  if (!failure.empty()) {
     Host& host = host_;
-    host.ShowMessageBox(MessageOwner::MainWindow, t.TextWrongEcu, caption, MessageIcon::Error);
-  } else if (result == kConnectNoAnswer) {
-    Host& host = host_;
-    host.ShowMessageBox(MessageOwner::MainWindow,
-                         t.TextConnectFailed1 + u"\n" + t.TextConnectFailed2 + u"\n(ERR.CODE: C01)",
-                         caption, MessageIcon::Error);
+    host.ShowMessageBox(MessageOwner::MainWindow, failure, u"vzt905-cli", MessageIcon::Error);
   } else {
     std::fprintf(stderr,
                  "error: no controller connected (library missing, wrong identification, or the "

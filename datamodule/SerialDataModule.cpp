@@ -278,6 +278,7 @@ void TSerialDataModule::ShowConnecting() {
 }
 
 int TSerialDataModule::Connect(int port, int options, const ConnectRequest& request) {
+  device_failure_ = {};
   if (connection_->Loaded() && connection_->Link()->IsOpen() != 0) return kConnectAlreadyOpen;
   if (!connection_->LoadDll()) return kConnectDone;
   if (!request.quiet) ShowConnecting();
@@ -286,6 +287,9 @@ int TSerialDataModule::Connect(int port, int options, const ConnectRequest& requ
   // A quiet connect shows itself once the controller it wants has answered.
   if (request.quiet && identity == Identity::Accepted) ShowConnecting();
   const bool shown = !request.quiet || identity == Identity::Accepted;
+  // Asked now: the library that knows goes when the failed connect unloads it.
+  if (identity == Identity::NoAnswer)
+    device_failure_ = DeviceFailureOf(connection_->Link()->GetStatus(), connection_->LinkDevice());
   const bool opened = identity == Identity::Accepted && connection_->Link()->Open() != 0;
   const int result = identity == Identity::NoAnswer    ? kConnectNoAnswer
                      : identity == Identity::WrongKind ? kConnectWrongKind

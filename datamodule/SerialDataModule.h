@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "components/comm/DeviceFailure.h"
 #include "components/comm/SerialLink.h"
 #include "datamodule/Host.h"
 #include "platform/Component.h"
@@ -72,6 +73,13 @@ class TSerialDataModule : public Component {
   bool PauseRefresher();
   void Disconnect(bool refresherEnabled);
   int Connect(int port, int options, const ConnectRequest& request = {});
+  // Why the last connect got no answer, when the library could tell (permission, busy,
+  // missing device, ...); DeviceProblem::None otherwise.
+  const DeviceFailure& LastDeviceFailure() const { return device_failure_; }
+  // The message for a connect result, in the current language: the wrong controller, or
+  // why none answered (with the device's path and what to do); empty when there is
+  // nothing to tell.
+  std::u16string ConnectFailureText(int result);
   bool Save(const std::string& fileName);
   bool Load(const std::string& fileName);
   // The INI text a save would encrypt, without encrypting it.
@@ -146,6 +154,7 @@ class TSerialDataModule : public Component {
   TTranslator* translator_ = nullptr;
   std::array<unsigned char, 6> identification_{};
   std::array<unsigned char, LINK_IDENTIFICATION_SIZE> identification_record_{};
+  DeviceFailure device_failure_;
   SharedTexts texts_;
   std::unique_ptr<WaitWindow> wait_window_;
 };

@@ -16,6 +16,8 @@ inline constexpr TextIdRange kProgramTextIds[] = {
     {150, 150},  // the about box: the word before the version number
     {151, 153},  // bringing a lost link back: the status, another controller on the cable,
                  // the menu entry
+    {160, 165},  // why no controller answered: the device's permission, busy, missing, none
+                 // found, not a serial port, not opened
 };
 
 constexpr bool IsProgramTextId(int id) {

@@ -2,12 +2,12 @@
 #include <mutex>
 
 #include "components/comm/Qorconnection.h"
+#include "components/data/FileValue.h"
 #include "components/data/SerialData.h"
 #include "components/storage/CustomIniFile.h"
 #include "platform/NumberText.h"
 
 namespace vzt {
-
 
 TQorNumber::TQorNumber(Component* owner) : TQorSerialData(owner, 0, sdNumber) { AllocateMemory(); }
 
@@ -107,18 +107,24 @@ double TQorNumber::GetDouble() {
 int TQorNumber::GetInt() { return TruncateToInt(GetDouble() + 0.5); }
 
 bool TQorNumber::SetData(double user) {
+  last_set_data_ = {user};
   if (ReadOnly) {
     NotifyData(MSG_DATA_CHANGED, AsWParam(this), 0);
     return false;
   }
-  const int raw = ConvertValueToEcu(user, &raw_);
+  bool clampedToByte = false;
+  const int raw = ConvertValueToHeldEcu(user, &raw_, &clampedToByte);
   // A value the conversion cannot express (not in the table, zero denominator) is never
   // sent: its error code would land in the controller as a garbage byte.
   if (raw == kNotInTable || raw == kZeroDenominator) {
     NotifyData(MSG_DATA_CHANGED, AsWParam(this), 0);
     return false;
   }
-  return SetDataInEcu(raw);
+  // Judged before the write: its handlers may move the limits.
+  SetDataOutcome outcome{user, false, BeyondLimits(user), clampedToByte};
+  outcome.written = SetDataInEcu(raw);
+  last_set_data_ = outcome;
+  return outcome.written;
 }
 
 bool TQorNumber::SetEcuData(int raw) {
@@ -213,7 +219,7 @@ bool TQorNumber::WriteToFile(TCustomIniFile* ini) {
   if (auto verdict = FileNamesVerdict()) return *verdict;
   if (!ini) return false;
   if (StoreUserValue)
-    ini->WriteFloat(FileSection, FileKey(), ConvertValueToUser(raw_));
+    ini->WriteFloat(FileSection, FileKey(), FileValueOf(*this, raw_));
   else
     ini->WriteInteger(FileSection, FileKey(), raw_);
   return true;

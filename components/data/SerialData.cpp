@@ -278,13 +278,38 @@ int TQorSerialData::MergeIntoCurrentByte(int raw, int* current) {
 }
 
 int TQorSerialData::ConvertValueToEcu(double user, int* current) {
+  return ConvertToEcu(user, current, nullptr);
+}
+
+int TQorSerialData::ConvertValueToHeldEcu(double user, int* current, bool* clamped) {
+  bool moved = false;
+  const int raw = ConvertToEcu(user, current, &moved);
+  if (clamped) *clamped = moved;
+  return raw;
+}
+
+int TQorSerialData::ConvertToEcu(double user, int* current, bool* clamped) {
   double a = CoeffA, b = CoeffB, c = CoeffC, d = CoeffD;
   if (NeedsCoefficients()) GetFormulaCoefficients(&a, &b, &c, &d);
   bool error = false;
-  const int raw = UserToRaw(ApplyLimits(user), a, b, c, d, error);
+  int raw = UserToRaw(ApplyLimits(user), a, b, c, d, error);
   if (error) return raw;
+  if (clamped) {
+    // Before the merge: masking would wrap the value into the item's bits instead.
+    const int held = HeldRaw(raw);
+    *clamped = held != raw;
+    raw = held;
+  }
   if (current && data_mask_ != FullMask()) return MergeIntoCurrentByte(raw, current);
   return raw;
+}
+
+int TQorSerialData::HeldRaw(int raw) const {
+  if (signed_) {
+    const int half = (FullMask() + 1) / 2;
+    return std::clamp(raw, -half, half - 1);
+  }
+  return std::clamp(raw, 0, data_mask_ & FullMask());
 }
 
 int TQorSerialData::ReadRaw(const unsigned char* p) const {

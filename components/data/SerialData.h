@@ -84,6 +84,12 @@ class TQorSerialData : public Component {
   // `current` points to the item's raw value (or is null); only its bits outside DataMask
   // are used, after a forced re-read, when the mask is partial.
   int ConvertValueToEcu(double user, int* current);
+  // The conversion of a write: as ConvertValueToEcu, but a raw value the item's bits cannot
+  // hold becomes the nearest one they can, as a value beyond the limits becomes the limit;
+  // `clamped` (may be null) tells whether that happened. Error results stay as they are.
+  int ConvertValueToHeldEcu(double user, int* current, bool* clamped);
+  // Whether the limits (when they apply) would move this user value.
+  bool BeyondLimits(double user) const { return ApplyLimits(user) != user; }
   void GetFormulaCoefficients(double* a, double* b, double* c, double* d);
   double GetUserValueFromPacket(const unsigned char* p);
 
@@ -186,6 +192,10 @@ class TQorSerialData : public Component {
   double ApplyLimits(double user) const;
   double RawToUser(int raw, double a, double b, double c, double d);
   int UserToRaw(double user, double a, double b, double c, double d, bool& error);
+  int ConvertToEcu(double user, int* current, bool* clamped);
+  // The raw value nearest to raw that the item's bits hold: 0 to the mask when unsigned,
+  // the signed range of its length when signed.
+  int HeldRaw(int raw) const;
   int MergeIntoCurrentByte(int raw, int* current);
   bool StillReferences(const Component* c) const;
   void Unreference(Component* old);
@@ -212,6 +222,16 @@ bool IsQorSerialData(const Component* component);
 
 enum TNumberType : int { ntSingle = 0, ntVectorElement = 1, ntMatrixElement = 2 };
 
+// What the last SetData did with the value it was asked to store. The value stored is the
+// one GetDouble reads back; when it differs from the one asked for and neither flag is set,
+// the conversion rounded it (to the item's step or to what one raw step is worth).
+struct SetDataOutcome {
+  double requested = 0;
+  bool written = false;         // SetData succeeded
+  bool clampedToLimit = false;  // beyond ValueMin/ValueMax: the limit was taken instead
+  bool clampedToByte = false;   // beyond what the item's bits hold: the nearest they hold
+};
+
 // One configuration value of the controller, read and written by address (or by request
 // code and index), kept locally while no library is there, persisted as one INI key.
 class TQorNumber : public TQorSerialData {
@@ -234,7 +254,11 @@ class TQorNumber : public TQorSerialData {
 
   bool GetData(double* out);
   int GetInt();
+  // Writes a user value: limited, converted, brought within what the item's bits hold,
+  // merged into the controller's byte under a partial mask. A value the conversion cannot
+  // express (an error result) is not written.
   bool SetData(double user);
+  const SetDataOutcome& LastSetData() const { return last_set_data_; }
   bool SetDouble(double user) { return SetData(user); }
   bool SetInt(int user) { return SetData(user); }
   bool SetEcuData(int raw);
@@ -266,6 +290,7 @@ class TQorNumber : public TQorSerialData {
 
   int raw_ = 0;
   int backup_ = 0;
+  SetDataOutcome last_set_data_;
 };
 
 // One live value inside the controller's live-data packet, fed by the refresher.

@@ -35,6 +35,8 @@ struct Lines {
   }
   void Remove(int id) { lines.erase(lines.begin() + (LineOf(id) - 1)); }
   int Count() const { return static_cast<int>(lines.size()); }
+  // Every line but the comment holds a text.
+  std::size_t TextCount() const { return lines.size() - 1; }
 
   std::string Content() const {
     std::string out;
@@ -45,6 +47,7 @@ struct Lines {
 
 TEST(LanguageFile, ReadsTextsWithEscapesInIdOrder) {
   Lines f;
+  const std::size_t texts = f.TextCount();
   f.Replace(6, "6\tEsci");
   f.Replace(16, "16\tLine one\\nline two\\ttab \\\\ done");
   f.Replace(104, "104\tLa centralina non \xC3\xA8 quella prevista \xF0\x9D\x84\x9E");
@@ -60,7 +63,7 @@ TEST(LanguageFile, ReadsTextsWithEscapesInIdOrder) {
   LanguageFile file = ParseLanguageFile("f.txt", content, errors);
   EXPECT_TRUE(errors.empty()) << errors.front();
   EXPECT_EQ(file.path, "f.txt");
-  ASSERT_EQ(file.texts.size(), 109u);
+  ASSERT_EQ(file.texts.size(), texts);
   EXPECT_TRUE(
       std::is_sorted(file.texts.begin(), file.texts.end(),
                      [](const LanguageText& a, const LanguageText& b) { return a.id < b.id; }));
@@ -183,7 +186,8 @@ TEST(LanguageFile, EmptyFileLacksEveryId) {
   std::vector<std::string> errors;
   ParseLanguageFile("f.txt", "", errors);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "f.txt:1: the file ends without texts for ids 0-102, 104-108, 150-153");
+  EXPECT_EQ(errors[0],
+            "f.txt:1: the file ends without texts for ids 0-102, 104-108, 150-153, 160-165");
 }
 
 }  // namespace

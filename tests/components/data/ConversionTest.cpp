@@ -188,6 +188,66 @@ INSTANTIATE_TEST_SUITE_P(
         ToEcuCase{"FormulaRoundsHalfAwayFromZero", Formula({1, 0, 0, 1}, 0), -2.5, -3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ------------------------------------------------------------ user to raw for a write
+
+// A write keeps the raw value within what the item's bits hold; the plain conversion
+// above does not, so the two differ only where the bits cannot hold the value.
+struct HeldCase {
+  const char* name;
+  ItemSetup setup;
+  double user;
+  int raw;
+  bool clamped;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldEcuTest : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(HeldEcuTest, ConvertsWithinTheItemsBits) {
+  const HeldCase& c = GetParam();
+  TestItem item;
+  Apply(item, c.setup);
+  bool clamped = !c.clamped;
+  EXPECT_EQ(item.ConvertValueToHeldEcu(c.user, nullptr, &clamped), c.raw);
+  EXPECT_EQ(clamped, c.clamped);
+  EXPECT_EQ(item.reloads, 0);
+}
+
+ItemSetup WordItem() {
+  ItemSetup s;
+  s.length = 2;
+  s.mask = 0xFFFF;
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldEcuTest,
+    ::testing::Values(HeldCase{"WithinTheByte", ItemSetup{}, 200, 200, false},
+                      HeldCase{"AboveTheByte", ItemSetup{}, 300, 255, true},
+                      HeldCase{"BelowTheByte", ItemSetup{}, -3, 0, true},
+                      HeldCase{"PeriodBelowTheByte", Formula({0, 117000, 1, 0}, 10), 300, 255, true},
+                      HeldCase{"BitFieldAboveItsBits", Masked(0x18, {1, 0, 0, 8}), 5, 0x18, true},
+                      HeldCase{"SignedByteAbove", SignedItem(1), 200, 127, true},
+                      HeldCase{"SignedByteBelow", SignedItem(1), -300, -128, true},
+                      HeldCase{"SignedByteWithin", SignedItem(1), -128, -128, false},
+                      HeldCase{"WordAbove", WordItem(), 70000, 0xFFFF, true},
+                      HeldCase{"ErrorResultStays", Formula({2, 0, 1, 0}, 0), 2, kZeroDenominator, false},
+                      HeldCase{"NoTableMatchStays", Tabled({5, 133}, {0, 1}), 0.5, kNotInTable, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Conversion, WriteClampsBeforeTheMergeInsteadOfWrapping) {
+  TestItem item;
+  Apply(item, Masked(0x18, {1, 0, 0, 8}));
+  item.controller_byte = 0xA5;
+  item.raw = 0;
+  bool clamped = false;
+  // 5 * 8 = 40 would keep only bit 3 under the mask and read back as 1.
+  EXPECT_EQ(item.ConvertValueToHeldEcu(5, &item.raw, &clamped), (0xA5 & ~0x18) | 0x18);
+  EXPECT_TRUE(clamped);
+  EXPECT_EQ(item.ConvertValueToEcu(5, &item.raw), (0xA5 & ~0x18) | 0x08) << "the plain conversion";
+}
+
 // ------------------------------------------------------------ precision rounding
 
 struct PrecisionCase {
