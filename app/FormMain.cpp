@@ -121,7 +121,6 @@ constexpr char kReconnectSetting[] = "Reconnect";
 constexpr char kLanguageLibrary[] = "Dizionario\\Languages.dll";
 constexpr char kBrandingLibrary[] = "DevevuRodi.dll";
 constexpr char kTagProperty[] = "Tag";
-constexpr char16_t kConnectFailedCode[] = u"\n(ERR.CODE: C01)";
 constexpr int kTextVersionWord = 150;
 constexpr int kTextReconnecting = 151;
 constexpr int kTextOtherController = 152;
@@ -529,12 +528,8 @@ void TFormMain::ActionEsciExecute() { close(); }
 
 void TFormMain::ActionConnectExecute() {
   StopRetriesForUser();
-  const int result = module_.Connect(kConnectPort, 0);
-  const SharedTexts& texts = module_.Texts();
-  if (result == kConnectWrongKind)
-    ShowError(texts.TextWrongEcu);
-  else if (result == kConnectNoAnswer)
-    ShowError(texts.TextConnectFailed1 + u"\n" + texts.TextConnectFailed2 + kConnectFailedCode);
+  const std::u16string failure = module_.ConnectFailureText(module_.Connect(kConnectPort, 0));
+  if (!failure.empty()) ShowError(failure);
 }
 
 void TFormMain::ActionDisconnectExecute() {

@@ -1,6 +1,10 @@
 // The main window's commands against the simulated controller through the real
 // communication library: connect and its messages, disconnect, save and load.
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QDir>
 #include <cstdlib>
@@ -104,6 +108,36 @@ INSTANTIATE_TEST_SUITE_P(
                       ConnectCase{"OtherKind", {"--kind", "9"}, {104}, false},
                       ConnectCase{"WrongPairSaysNothing", {"--ident", "1,2"}, {}, false}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A device that cannot be opened is named with the reason, instead of "no answer".
+TEST_F(CommandsTest, ConnectNamesTheDeviceThatDidNotOpen) {
+  const std::string missing = "/nonexistent/ttyUSB0";
+  setenv("SERQOR_DEVICE", missing.c_str(), 1);
+  Create();
+  ShowMain();
+  ConnectKey();
+  EXPECT_FALSE(Open());
+  ExpectOneError(Text(162).replace("%1", QString::fromStdString(missing)) + "\n(ERR.CODE: C04)",
+                 form->windowTitle(), MessageOwner::MainWindow);
+}
+
+TEST_F(CommandsTest, ConnectSaysThatAnotherProgramHoldsTheDevice) {
+  StartSimulator();
+  // Another program of ours holds the line, as the library itself would.
+  const int held = ::open(simulator.LinkPath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  ConnectKey();
+  ::close(held);
+  EXPECT_FALSE(Open());
+  ExpectOneError(Text(161).replace("%1", QString::fromStdString(simulator.LinkPath())) +
+                     "\n(ERR.CODE: C03)",
+                 form->windowTitle(), MessageOwner::MainWindow);
+  boxes.clear();
+  ConnectKey();
+  EXPECT_TRUE(Open()) << "free once the other program let go";
+  EXPECT_TRUE(boxes.empty());
+}
 
 TEST_F(CommandsTest, ConnectingAgainWhileConnectedChangesNothing) {
   StartSimulator();
