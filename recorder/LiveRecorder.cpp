@@ -1,0 +1,125 @@
+#include "recorder/LiveRecorder.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+#include "components/data/SerialData.h"
+#include "datamodule/SerialDataModule.h"
+#include "recorder/CsvText.h"
+#include "recorder/LiveFeed.h"
+
+namespace vzt {
+
+namespace {
+
+// Packets come ten times a second; a second without one is a lost link, not jitter.
+constexpr double kGapSeconds = 1.0;
+
+bool MakeFolders(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) return true;
+  }
+}
+
+std::string ParameterValue(TQorNumber& item) {
+  const double value = item.GetDouble();
+  if (value == kNotInTable || value == kZeroDenominator)
+    return "n.d. (raw " + std::to_string(item.RawValue()) + ")";
+  std::string text;
+  AppendNumber(text, value, 15);
+  if (!item.MeasureUnit.empty()) text += " " + item.MeasureUnit;
+  return text;
+}
+
+}  // namespace
+
+LiveRecorder::LiveRecorder(LiveFeed& feed) : feed_(feed) {}
+
+LiveRecorder::~LiveRecorder() { Stop(); }
+
+bool LiveRecorder::Start(const std::string& path, const RecordingInfo& info) {
+  Stop();
+  start_seconds_.reset();
+  has_previous_ = false;
+  if (!writer_.Open(path, info)) return false;
+  listener_ = feed_.AddListener([this](const LiveSample& s) { Record(s); });
+  return true;
+}
+
+bool LiveRecorder::Stop() {
+  if (listener_ != 0) feed_.RemoveListener(listener_);
+  listener_ = 0;
+  if (!writer_.IsOpen()) return !writer_.Failed();
+  return writer_.Close();
+}
+
+void LiveRecorder::Record(const LiveSample& sample) {
+  if (!writer_.IsOpen()) return;
+  if (!start_seconds_) start_seconds_ = sample.seconds;
+  LiveSample row = sample;
+  row.seconds = sample.seconds - *start_seconds_;
+  bool ok = true;
+  if (has_previous_ && row.seconds - last_seconds_ > kGapSeconds) {
+    LiveSample gap;
+    gap.gap = true;
+    gap.wallMs = last_wall_ms_ + 1;
+    gap.seconds = last_seconds_ + 0.001;
+    for (double& v : gap.values) v = std::nan("");
+    ok = writer_.Write(gap);
+  }
+  if (ok) ok = writer_.Write(row);
+  last_seconds_ = row.seconds;
+  last_wall_ms_ = row.wallMs;
+  has_previous_ = true;
+  if (!ok) {
+    Stop();
+    if (onFailed) onFailed();
+  }
+}
+
+RecordingInfo DescribeRecording(TSerialDataModule& module, const std::string& port,
+                                std::int64_t startWallMs) {
+  RecordingInfo info;
+  info.program = std::string("vzt905 ") + VZT_VERSION;
+  const auto& record = module.IdentificationRecord();
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    if (i) info.controller += ' ';
+    AppendHex(info.controller, std::span(&record[i], 1));
+  }
+  info.port = port;
+  info.startWallMs = startWallMs;
+  for (Component* c : module.Components())
+    if (auto* n = dynamic_cast<TQorNumber*>(c)) info.parameters.emplace_back(n->Name(), ParameterValue(*n));
+  return info;
+}
+
+std::string DefaultRecordingFolder() {
+  std::string base;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') {
+    base = data;
+  } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+    base = std::string(home) + "/.local/share";
+  } else {
+    return {};
+  }
+  const std::string folder = base + "/vzt905/recordings";
+  return MakeFolders(folder) ? folder : std::string();
+}
+
+std::string DefaultRecordingPath(std::int64_t wallMs) {
+  const std::string folder = DefaultRecordingFolder();
+  if (folder.empty()) return {};
+  const std::time_t t = static_cast<std::time_t>(wallMs / 1000);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char name[40];
+  std::strftime(name, sizeof name, "%Y-%m-%d_%H-%M-%S.csv", &local);
+  return folder + "/" + name;
+}
+
+}  // namespace vzt

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "recorder/CsvRecordingReader.h"
+#include "recorder/CsvRecordingWriter.h"
+#include "recorder/CsvText.h"
+#include "recorder/LiveColumns.h"
+
+namespace vzt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CsvRecordingTest : public ::testing::Test {
+ protected:
+  CsvRecordingTest() {
+    folder = fs::temp_directory_path() / ("vzt-rec-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(folder);
+    path = (folder / "trace.csv").string();
+    info.program = "vzt905 1.0.0";
+    info.controller = "56 5a 54 39 30 35";
+    info.port = "USB";
+    info.startWallMs = 1765555200250;
+    info.parameters = {{"GiriCutOff", "1500 RPM"}, {"RifLambdaAlMinimo", "0.549019607843137 V"}};
+    writer.SetClock([this] { return now; });
+  }
+  ~CsvRecordingTest() override { fs::remove_all(folder); }
+
+  static LiveSample Sample(int i) {
+    LiveSample s;
+    s.wallMs = 1765555200250 + 100 * i;
+    s.seconds = 0.1 * i;
+    for (int c = 0; c < kLiveValueCount; ++c) s.values[static_cast<std::size_t>(c)] = c * 10.5 + i * 0.01;
+    s.values[kLambda] = 5.0 * ((i * 37) % 256) / 255;
+    s.packet = {static_cast<std::uint8_t>(i), 0x00, 0xff, 0x10, 0x20, 0x30, 0x01, 0x02, 0x80};
+    return s;
+  }
+
+  static std::string FileText(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  fs::path folder;
+  std::string path;
+  RecordingInfo info;
+  std::int64_t now = 0;
+  CsvRecordingWriter writer;
+};
+
+TEST_F(CsvRecordingTest, RoundTripKeepsHeaderValuesGapsAndBytes) {
+  ASSERT_TRUE(writer.Open(path, info)) << writer.ErrorText();
+  std::vector<LiveSample> written;
+  for (int i = 0; i < 50; ++i) written.push_back(Sample(i));
+  written[7].values[kTemperature] = std::nan("");  // a value the conversion could not give
+  written[20].gap = true;
+  written[20].packet.clear();
+  for (const LiveSample& s : written) ASSERT_TRUE(writer.Write(s));
+  ASSERT_TRUE(writer.Close()) << writer.ErrorText();
+  EXPECT_EQ(writer.RowsWritten(), written.size());
+
+  const Recording r = ReadRecording(path);
+  ASSERT_TRUE(r.Complete()) << r.errorLine << ": " << r.error;
+  EXPECT_EQ(r.info.program, info.program);
+  EXPECT_EQ(r.info.controller, info.controller);
+  EXPECT_EQ(r.info.port, info.port);
+  EXPECT_EQ(r.info.startWallMs, info.startWallMs);
+  EXPECT_EQ(r.info.parameters, info.parameters);
+  ASSERT_EQ(r.samples.size(), written.size());
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const LiveSample &a = written[i], &b = r.samples[i];
+    EXPECT_EQ(b.wallMs, a.wallMs) << i;
+    EXPECT_NEAR(b.seconds, a.seconds, 1e-9) << i;
+    EXPECT_EQ(b.gap, a.gap) << i;
+    EXPECT_EQ(b.packet, a.packet) << i;
+    for (std::size_t c = 0; c < a.values.size(); ++c) {
+      if (a.gap || !HasValue(a.values[c])) {
+        EXPECT_FALSE(HasValue(b.values[c])) << i << "," << c;
+      } else {
+        EXPECT_NEAR(b.values[c], a.values[c], std::abs(a.values[c]) * 1e-5 + 1e-9) << i << "," << c;
+      }
+    }
+  }
+}
+
+TEST_F(CsvRecordingTest, FileReadsAsPlainCsvWithUnitsInTheHeaderRow) {
+  ASSERT_TRUE(writer.Open(path, info));
+  ASSERT_TRUE(writer.Write(Sample(3)));
+  ASSERT_TRUE(writer.Close());
+  std::istringstream lines(FileText(path));
+  std::string line, header, row;
+  while (std::getline(lines, line) && line.starts_with("#")) {}
+  header = line;
+  std::getline(lines, row);
+  EXPECT_EQ(header,
+            "time,seconds (s),ValoreLambda (V),ValoreTPS (V),ValoreMinTPS (V),ValoreGiri (RPM),"
+            "ValorePosizioneAttuatore (steps),ValorePosizioneDefault (steps),FasciaLambda (band),"
+            "FasciaTPS (band),ValoreTemperatura (°C),packet (hex)");
+  EXPECT_EQ(SplitFields(row).size(), SplitFields(header).size());
+  EXPECT_TRUE(row.ends_with(",0300ff1020300102" "80")) << row;
+}
+
+TEST_F(CsvRecordingTest, RowsReachTheFileWithinASecond) {
+  ASSERT_TRUE(writer.Open(path, info));
+  const auto headerSize = fs::file_size(path);
+  now = 500;
+  ASSERT_TRUE(writer.Write(Sample(0)));
+  EXPECT_EQ(fs::file_size(path), headerSize) << "gathered, not yet written";
+  now = 1000;
+  ASSERT_TRUE(writer.Write(Sample(1)));
+  EXPECT_GT(fs::file_size(path), headerSize);
+  EXPECT_EQ(writer.RowsWritten(), 2u);
+  EXPECT_EQ(ReadRecording(path).samples.size(), 2u);
+}
+
+// The child process gets a file size limit; the parent reads what it left.
+TEST_F(CsvRecordingTest, FullDiskStopsTheRecordingAndKeepsWholeRows) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit limit{200000, 200000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    CsvRecordingWriter w;
+    if (!w.Open(path, info)) ::_exit(10);
+    for (int i = 0; i < 100000; ++i)
+      if (!w.Write(Sample(i))) break;
+    const bool reported = w.Failed() && w.ErrorNumber() == EFBIG && !w.IsOpen() &&
+                          w.ErrorText().find("trace.csv") != std::string::npos;
+    // The count of rows it says are in the file, for the parent to compare.
+    std::ofstream(path + ".rows") << w.RowsWritten();
+    ::_exit(reported ? 0 : 11);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  std::size_t rows = 0;
+  std::ifstream(path + ".rows") >> rows;
+  EXPECT_LE(fs::file_size(path), 200000u);
+  EXPECT_EQ(FileText(path).back(), '\n') << "the partial row is cut off";
+  const Recording r = ReadRecording(path);
+  EXPECT_TRUE(r.Complete()) << r.errorLine << ": " << r.error;
+  ASSERT_GT(rows, 100u);
+  EXPECT_EQ(r.samples.size(), rows);
+  EXPECT_EQ(r.samples.back().packet, Sample(static_cast<int>(rows) - 1).packet);
+}
+
+TEST_F(CsvRecordingTest, RemovedFolderStopsTheRecording) {
+  ASSERT_TRUE(writer.Open(path, info));
+  ASSERT_TRUE(writer.Write(Sample(0)));
+  fs::remove_all(folder);
+  now = 1500;
+  EXPECT_FALSE(writer.Write(Sample(1)));
+  EXPECT_TRUE(writer.Failed());
+  EXPECT_EQ(writer.ErrorNumber(), ENOENT);
+  EXPECT_FALSE(writer.IsOpen());
+  EXPECT_FALSE(writer.Write(Sample(2)));
+}
+
+TEST_F(CsvRecordingTest, AFolderThatIsNotThereIsReportedAtOpen) {
+  EXPECT_FALSE(writer.Open((folder / "no" / "such.csv").string(), info));
+  EXPECT_EQ(writer.ErrorNumber(), ENOENT);
+  EXPECT_NE(writer.ErrorText().find("such.csv"), std::string::npos);
+}
+
+std::string GoodFile(int rows) {
+  std::string text = std::string(kRecordingMagic) + "\n# program: vzt905 1.0.0\n" + ColumnHeaderRow() + "\n";
+  for (int i = 0; i < rows; ++i)
+    text += "2025-12-12T17:00:0" + std::to_string(i) +
+            ".000+01:00," + std::to_string(i) + ",0.45,1.2,0.6,850,120,100,1,0,80,00aabb\n";
+  return text;
+}
+
+TEST(CsvRecordingReader, DamageIsReportedByLineWithTheRowsBeforeIt) {
+  const std::string good = GoodFile(3);  // rows on lines 4, 5, 6
+  struct Case {
+    std::string text;
+    int line;
+    std::size_t rowsKept;
+    const char* says;
+  } cases[] = {
+      {"", 1, 0, "empty"},
+      {"time,seconds\n1,2\n", 1, 0, "not a recording"},
+      {std::string(kRecordingMagic) + "\n# program: x\n", 2, 0, "header row is missing"},
+      {std::string(kRecordingMagic) + "\nlambda,rpm\n", 2, 0, "not the expected"},
+      {good + "2025-12-12T17:00:09.000+01:00,9,0.45\n", 7, 3, "fields"},
+      {good + "2025-12-12T17:00:09.000+01:00,9,0.45,1.2,0.6,850,120,100,1,0,80,00aab\n", 7, 3, "hex"},
+      {good + "2025-12-12T17:00:09.000+01:00,9,0.4x,1.2,0.6,850,120,100,1,0,80,00\n", 7, 3, "column 3"},
+      {good + "yesterday,9,0.45,1.2,0.6,850,120,100,1,0,80,00\n" + GoodFile(1), 7, 3, "time"},
+      {good + "2025-12-12T17:00:09.000+01:00,-1,0.45,1.2,0.6,850,120,100,1,0,80,00\n", 7, 3, "seconds"},
+      {good + std::string(5000, 'x') + "\n", 7, 3, "too long"},
+  };
+  for (const Case& c : cases) {
+    const Recording r = ParseRecording(c.text);
+    EXPECT_FALSE(r.Complete()) << c.says;
+    EXPECT_EQ(r.errorLine, c.line) << c.says;
+    EXPECT_EQ(r.samples.size(), c.rowsKept) << c.says;
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+  }
+}
+
+TEST(CsvRecordingReader, WindowsLineEndsAndEmptyLinesAreRead) {
+  std::string text = GoodFile(2);
+  std::string crlf;
+  for (char ch : text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  const Recording r = ParseRecording(crlf + "\r\n");
+  EXPECT_TRUE(r.Complete()) << r.error;
+  ASSERT_EQ(r.samples.size(), 2u);
+  EXPECT_EQ(r.samples[1].values[kSpeed], 850);
+  EXPECT_EQ(r.samples[1].packet, (std::vector<std::uint8_t>{0x00, 0xaa, 0xbb}));
+}
+
+TEST(CsvRecordingReader, AMissingFileSaysWhich) {
+  const Recording r = ReadRecording("/nonexistent/trace.csv");
+  EXPECT_FALSE(r.Complete());
+  EXPECT_NE(r.error.find("/nonexistent/trace.csv"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vzt
