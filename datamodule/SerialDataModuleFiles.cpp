@@ -13,6 +13,7 @@
 #include "components/storage/MemIniData.h"
 #include "components/storage/ProfileIniFile.h"
 #include "config/Container.h"
+#include "datamodule/OwnFileKeys.h"
 #include "datamodule/SerialDataModule.h"
 #include "platform/StringResources.h"
 
@@ -71,6 +72,35 @@ bool CanReplace(const std::string& fileName) {
 
 std::u16string Widen(std::string_view text) { return AnsiToWide(text); }
 
+// The file's shared key gives NPassiPrimoMagroPower the value of NPassiTestMagroPower; the
+// key right after it, our own, carries the first one's value. Files without it load as
+// they always did.
+constexpr const char* kOwnKeyItem = "NPassiPrimoMagroPower";
+
+// Runs `io` on the item with its file key replaced by our own key for it.
+template <typename Io>
+bool WithOwnKey(TQorSerialData& item, Io io) {
+  const std::string kept = item.FileKeyName;
+  item.FileKeyName = kOwnFileKeyPrimoMagroPower;
+  const bool ok = io();
+  item.FileKeyName = kept;
+  return ok;
+}
+
+bool HasOwnKey(const TQorSerialData& item) { return item.Name() == kOwnKeyItem; }
+
+bool WriteItem(TQorSerialData& item, TCustomIniFile& ini) {
+  if (!item.WriteToFile(&ini)) return false;
+  if (!HasOwnKey(item)) return true;
+  return WithOwnKey(item, [&] { return item.WriteToFile(&ini); });
+}
+
+bool ReadItem(TQorSerialData& item, TCustomIniFile& ini) {
+  if (HasOwnKey(item) && ini.ValueExists(item.FileSection, kOwnFileKeyPrimoMagroPower))
+    return WithOwnKey(item, [&] { return item.ReadFromFile(&ini); });
+  return item.ReadFromFile(&ini);
+}
+
 // Where the container's own messages go when there is no user interface at all.
 class NoMessages : public MessageSink {
  public:
@@ -93,7 +123,7 @@ bool TSerialDataModule::WriteConfigurationText(const std::string& plainFile,
     SetProgress(i);
     auto* item = dynamic_cast<TQorSerialData*>(all[i]);
     if (!item || dynamic_cast<TQorPacketData*>(item)) continue;
-    if (!item->WriteToFile(&ini)) failures += Widen(item->Name()) + u"\n";
+    if (!WriteItem(*item, ini)) failures += Widen(item->Name()) + u"\n";
   }
   ini.UpdateFile();
   return !ini.Failed();
@@ -142,7 +172,7 @@ bool TSerialDataModule::LoadPass(TCustomIniFile& ini, int group) {
     if (!item || item->ReadOnly || item->DataGroup != group) continue;
     const bool keptLimits = item->DisableLimits;
     item->DisableLimits = true;
-    const bool ok = item->ReadFromFile(&ini);
+    const bool ok = ReadItem(*item, ini);
     item->DisableLimits = keptLimits;
     if (!ok) {
       Message(u"It's impossible to read " + Widen(item->Name()), Text(kTextFileErrorCaption));

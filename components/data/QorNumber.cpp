@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "components/comm/Qorconnection.h"
+#include "components/data/FileValue.h"
 #include "components/data/SerialData.h"
 #include "components/storage/CustomIniFile.h"
 #include "platform/NumberText.h"
@@ -218,7 +219,7 @@ bool TQorNumber::WriteToFile(TCustomIniFile* ini) {
   if (auto verdict = FileNamesVerdict()) return *verdict;
   if (!ini) return false;
   if (StoreUserValue)
-    ini->WriteFloat(FileSection, FileKey(), ConvertValueToUser(raw_));
+    ini->WriteFloat(FileSection, FileKey(), FileValueOf(*this, raw_));
   else
     ini->WriteInteger(FileSection, FileKey(), raw_);
   return true;

@@ -9,6 +9,7 @@
 #include "DataModuleFixture.h"
 #include "components/translator/Translator.h"
 #include "config/Container.h"
+#include "datamodule/OwnFileKeys.h"
 #include "platform/Library.h"
 
 using namespace vzt;
@@ -78,7 +79,7 @@ TEST_F(FilesTest, SavesEveryParameterInComponentOrderFromTheDefaults) {
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
   int lines = 0;
   for (char c : text) lines += c == '\n' ? 1 : 0;
-  EXPECT_EQ(lines, 2 + 63 + 1);
+  EXPECT_EQ(lines, 2 + 63 + 1 + 1);  // and our own key after the shared one
   EXPECT_EQ(StrayFiles(), 0);
   ASSERT_EQ(host.waits.size(), 1u);
   EXPECT_EQ(host.waits[0]->caption, Text(95));
@@ -86,7 +87,7 @@ TEST_F(FilesTest, SavesEveryParameterInComponentOrderFromTheDefaults) {
   EXPECT_TRUE(host.messages.empty());
 }
 
-TEST_F(FilesTest, SharedKeyHoldsTheSecondValueAndLoadsIntoBoth) {
+TEST_F(FilesTest, SharedKeyHoldsTheSecondValueAndOurOwnKeyTheFirst) {
   Online();
   ASSERT_TRUE(N("NPassiPrimoMagroPower").SetInt(3));
   ASSERT_TRUE(N("NPassiTestMagroPower").SetInt(5));
@@ -99,8 +100,17 @@ TEST_F(FilesTest, SharedKeyHoldsTheSecondValueAndLoadsIntoBoth) {
   // The key stands where the first of the two would be: after the previous parameter.
   EXPECT_LT(text.find("NUMERO DI PASSI AL PRIMO GRASSO IN SBANANATA="), text.find(key));
   EXPECT_LT(text.find(key), text.find("TPS INIZIO FASCIA SBANANATA="));
+  EXPECT_NE(text.find(key + "5\r\n" + kOwnFileKeyPrimoMagroPower + "=3\r\n"), std::string::npos);
 
   ASSERT_TRUE(module->Load(file.string()));
+  EXPECT_EQ(link.memory[214], 3);
+  EXPECT_EQ(link.memory[211], 5);
+
+  // A file without our key gives both the shared key's value, as such files always did.
+  std::string shared = text;
+  shared.erase(shared.find(kOwnFileKeyPrimoMagroPower),
+               std::string(kOwnFileKeyPrimoMagroPower).size() + 4);
+  ASSERT_TRUE(module->Load(Encrypted(shared).string()));
   EXPECT_EQ(link.memory[214], 5);
   EXPECT_EQ(link.memory[211], 5);
 }
