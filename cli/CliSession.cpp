@@ -13,6 +13,7 @@
 #include "components/data/SerialData.h"
 #include "components/storage/MemIniData.h"
 #include "components/storage/QorRegistryData.h"
+#include "cli/RecordCommand.h"
 #include "cli/StoredValue.h"
 #include "components/translator/InitialLanguage.h"
 #include "components/translator/Translator.h"
@@ -46,7 +47,7 @@ constexpr LiveLabel kLivePanel[] = {
 
 bool NeedsController(const std::string& command) {
   return command == "info" || command == "dump" || command == "get" || command == "set" ||
-         command == "save" || command == "load" || command == "live";
+         command == "save" || command == "load" || command == "live" || command == "record";
 }
 
 std::string PortName(int port) {
@@ -211,6 +212,7 @@ int CliSession::Execute(const CliCommand& c) {
   if (c.name == "decrypt") return Decrypt(c.args[0]);
   if (c.name == "encrypt") return Encrypt(c.args[0], c.args[1]);
   if (c.name == "diff") return Diff(c.args[0], c.args[1]);
+  if (c.name == "record") return RecordLive(*module_, c.args[0], c.seconds, options_.offline);
   return kExitUsage;
 }
 

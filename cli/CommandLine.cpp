@@ -14,7 +14,7 @@ struct Arity {
 };
 constexpr Arity kCommands[] = {{"info", 0}, {"dump", 0},    {"get", 1},     {"set", 2},
                                {"save", 1}, {"load", 1},    {"live", 0},    {"decrypt", 1},
-                               {"encrypt", 2}, {"diff", 2}};
+                               {"encrypt", 2}, {"diff", 2},   {"record", 1}};
 
 const Arity* FindCommand(const std::string& name) {
   for (const Arity& c : kCommands)
@@ -122,6 +122,7 @@ class Parser {
     }
     if (a == "dump" && !DumpFormat(command)) return false;
     if (a == "live" && !LiveCount(command)) return false;
+    if (a == "record" && !RecordSeconds(command)) return false;
     options_.commands.push_back(std::move(command));
     return true;
   }
@@ -144,6 +145,18 @@ class Parser {
     if (!count || count->empty() || *end != '\0' || n < 1 || n > 1000000)
       return Fail("--count needs a number from 1 up");
     command.count = static_cast<int>(n);
+    return true;
+  }
+
+  bool RecordSeconds(CliCommand& command) {
+    if (i_ + 1 >= args_.size() || args_[i_ + 1] != "--seconds") return true;
+    ++i_;
+    const std::string* seconds = OptionValue();
+    char* end = nullptr;
+    const long n = seconds ? std::strtol(seconds->c_str(), &end, 10) : 0;
+    if (!seconds || seconds->empty() || *end != '\0' || n < 1 || n > 100000000)
+      return Fail("--seconds needs a number from 1 up");
+    command.seconds = static_cast<int>(n);
     return true;
   }
 
@@ -172,6 +185,7 @@ std::string UsageText() {
       "  save FILE                save the configuration to an encrypted file\n"
       "  load FILE                load an encrypted configuration file into the controller\n"
       "  live [--count N]         N lines of live values as the configuration window shows them\n"
+      "  record FILE [--seconds N] live data into a CSV file, N seconds or until Ctrl+C\n"
       "  decrypt FILE             the plain text of a configuration file, on stdout\n"
       "  encrypt PLAIN FILE       make a configuration file from plain INI text\n"
       "  diff FILE_A FILE_B       the parameters whose values differ between two files\n"

@@ -16,6 +16,7 @@ struct CliCommand {
   std::vector<std::string> args;
   std::string format = "table";  // dump
   int count = 10;                // live
+  int seconds = 0;               // record; 0 records until interrupted
 };
 
 // Which names --list-names prints: what `set` takes, or what `get` takes.

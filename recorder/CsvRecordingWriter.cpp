@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 
@@ -85,7 +86,8 @@ bool CsvRecordingWriter::Write(const LiveSample& sample) {
 void CsvRecordingWriter::AppendRow(const LiveSample& sample) {
   pending_ += IsoLocalTime(sample.wallMs);
   pending_ += ',';
-  AppendNumber(pending_, sample.seconds, 10);
+  // Milliseconds are as fine as the packets' timing goes.
+  AppendNumber(pending_, std::round(sample.seconds * 1000) / 1000, 12);
   for (double v : sample.values) {
     pending_ += ',';
     if (!sample.gap && HasValue(v)) AppendNumber(pending_, v, 6);

@@ -80,7 +80,7 @@ TEST_F(CsvRecordingTest, RoundTripKeepsHeaderValuesGapsAndBytes) {
   for (std::size_t i = 0; i < written.size(); ++i) {
     const LiveSample &a = written[i], &b = r.samples[i];
     EXPECT_EQ(b.wallMs, a.wallMs) << i;
-    EXPECT_NEAR(b.seconds, a.seconds, 1e-9) << i;
+    EXPECT_NEAR(b.seconds, a.seconds, 0.0005) << i;
     EXPECT_EQ(b.gap, a.gap) << i;
     EXPECT_EQ(b.packet, a.packet) << i;
     for (std::size_t c = 0; c < a.values.size(); ++c) {

@@ -1,0 +1,95 @@
+#include "cli/RecordCommand.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+
+#include "cli/CommandLine.h"
+#include "components/comm/DataRefresher.h"
+#include "components/comm/Qorconnection.h"
+#include "datamodule/SerialDataModule.h"
+#include "platform/MainThread.h"
+#include "recorder/LiveFeed.h"
+#include "recorder/LiveRecorder.h"
+
+namespace vzt {
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void AskToStop(int) { g_stop = 1; }
+
+// Ctrl+C or a polite kill ends the recording with the file complete.
+class StopSignals {
+ public:
+  StopSignals() {
+    g_stop = 0;
+    previous_int_ = std::signal(SIGINT, AskToStop);
+    previous_term_ = std::signal(SIGTERM, AskToStop);
+  }
+  ~StopSignals() {
+    std::signal(SIGINT, previous_int_);
+    std::signal(SIGTERM, previous_term_);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  void (*previous_int_)(int);
+  void (*previous_term_)(int);
+};
+
+std::int64_t WallMsNow() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+std::string RecordingPortName(TSerialDataModule& module) {
+  TQorConnection* connection = module.QorConnection();
+  if (!connection->Loaded()) return "none";
+  const int port = connection->Link()->GetPort();
+  std::string name = port >= 0 && port <= 3 ? "COM" + std::to_string(port + 1)
+                     : port == 4            ? std::string("USB")
+                                            : "port " + std::to_string(port);
+  if (const std::string device = connection->LinkDevice(); !device.empty()) name += " " + device;
+  return name;
+}
+
+int RecordLive(TSerialDataModule& module, const std::string& file, int seconds, bool offline) {
+  if (offline) {
+    std::fprintf(stderr, "error: record needs a controller (not with --offline)\n");
+    return kExitFailure;
+  }
+  LiveFeed feed(module);
+  LiveRecorder recorder(feed);
+  bool failed = false;
+  recorder.onFailed = [&] { failed = true; };
+  if (!recorder.Start(file, DescribeRecording(module, RecordingPortName(module), WallMsNow()))) {
+    std::fprintf(stderr, "error: %s\n", recorder.Writer().ErrorText().c_str());
+    return kExitFailure;
+  }
+  std::fprintf(stderr, "recording live data to %s%s\n", file.c_str(),
+               seconds > 0 ? "" : " (Ctrl+C stops)");
+  TDataRefresher* refresher = module.DataRefresher();
+  refresher->SetEnabled(true);
+  const StopSignals signals;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!g_stop && !failed && (seconds == 0 || std::chrono::steady_clock::now() < until))
+    MainThread::Instance().WaitAndProcess(std::chrono::milliseconds(20));
+  refresher->SetEnabled(false);
+  const bool closed = recorder.Stop();
+  const std::size_t rows = recorder.Writer().RowsWritten();
+  if (failed || !closed) {
+    std::fprintf(stderr, "error: %s; recording stopped, %zu row(s) kept in %s\n",
+                 recorder.Writer().ErrorText().c_str(), rows, file.c_str());
+    return kExitFailure;
+  }
+  std::fprintf(stderr, "%zu row(s) recorded in %s\n", rows, file.c_str());
+  return module.PauseRefresher() ? kExitOk : kExitFailure;
+}
+
+}  // namespace vzt

@@ -1,0 +1,158 @@
+// vzt905-cli's record command against the simulator: the file it leaves, read back with
+// the recorder's own reader.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "../ecusim/ProgramRun.h"
+#include "ecusim/SimulatorProcess.h"
+#include "platform/Library.h"
+#include "recorder/CsvRecordingReader.h"
+#include "recorder/LiveColumns.h"
+
+using namespace vzt;
+using vzt::test::ProgramRun;
+using vzt::test::RunToEnd;
+
+namespace {
+
+class RecordTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = SimulatorProcess::MakeTemporaryFolder();
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    ASSERT_TRUE(simulator.Start({"--eeprom", simulator.EepromPath(), "--seed", "7"}));
+  }
+  void TearDown() override {
+    simulator.Stop();
+    unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(folder);
+  }
+
+  std::vector<std::string> Args(std::vector<std::string> args) const {
+    args.insert(args.begin(), {ProgramFolder() + "/vzt905-cli", "--device", simulator.LinkPath(), "-q"});
+    return args;
+  }
+  ProgramRun Cli(std::vector<std::string> args) const { return RunToEnd(Args(std::move(args)), 60000); }
+
+  // Starts the tool in the background; the caller ends it with a signal.
+  pid_t Spawn(std::vector<std::string> args) const {
+    const std::vector<std::string> argv = Args(std::move(args));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      std::vector<char*> c;
+      for (const std::string& a : argv) c.push_back(const_cast<char*>(a.c_str()));
+      c.push_back(nullptr);
+      ::execv(c[0], c.data());
+      ::_exit(127);
+    }
+    return pid;
+  }
+
+  // Waits until the file holds `rows` rows or the time is up.
+  Recording WaitForRows(const std::string& path, std::size_t rows) const {
+    Recording r;
+    for (int i = 0; i < 200; ++i) {
+      r = ReadRecording(path);
+      if (r.samples.size() >= rows) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return r;
+  }
+
+  std::string folder;
+  SimulatorProcess simulator;
+};
+
+TEST_F(RecordTest, RowsCarryTheirPacketAndTheHeaderTheControllersSettings) {
+  ASSERT_EQ(Cli({"set", "GiriCutOff", "2000", "set", "RifLambdaAlMinimo", "0.7"}).exit_code, 0);
+  const std::string path = folder + "/trace.csv";
+  const ProgramRun run = Cli({"record", path, "--seconds", "3"});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+
+  const Recording r = ReadRecording(path);
+  ASSERT_TRUE(r.Complete()) << r.errorLine << ": " << r.error;
+  EXPECT_EQ(r.info.controller.rfind("08 24 18 00 00 00", 0), 0u) << r.info.controller;
+  EXPECT_NE(r.info.port.find(simulator.LinkPath()), std::string::npos) << r.info.port;
+  std::map<std::string, std::string> parameters(r.info.parameters.begin(), r.info.parameters.end());
+  EXPECT_EQ(parameters["GiriCutOff"], "2000 RPM");
+  // What the controller holds, as `get` reads it back.
+  for (const char* name : {"RifLambdaAlMinimo", "TipoSondaLambda", "PosizioneDefault", "TemperaturaPerCambio"})
+    EXPECT_EQ(Cli({"get", name}).output, parameters[name] + "\n") << name;
+  EXPECT_GT(parameters.size(), 60u);
+
+  // Ten packets a second, a little less when a pass comes late.
+  ASSERT_GE(r.samples.size(), 20u);
+  EXPECT_LE(r.samples.size(), 32u);
+  double previous = -1;
+  for (const LiveSample& s : r.samples) {
+    ASSERT_EQ(s.packet.size(), 9u);
+    // Volts to the hundredth, as the live panel shows them.
+    EXPECT_NEAR(s.values[kLambda], 5.0 * s.packet[1] / 255, 0.005);
+    EXPECT_NEAR(s.values[kThrottle], 5.0 * s.packet[2] / 255, 0.005);
+    EXPECT_EQ(s.values[kActuator], s.packet[4]);
+    EXPECT_EQ(s.values[kLambdaBand], s.packet[6]);
+    EXPECT_GT(s.seconds, previous);
+    previous = s.seconds;
+  }
+  EXPECT_EQ(r.samples.front().seconds, 0);
+  EXPECT_NEAR(r.samples.back().seconds, 3, 0.5);
+}
+
+TEST_F(RecordTest, AKilledRecordingLeavesAReadableFile) {
+  const std::string path = folder + "/killed.csv";
+  const pid_t pid = Spawn({"record", path});
+  ASSERT_GT(pid, 0);
+  // Rows reach the disk once a second: wait until some did, and some more are pending.
+  const Recording before = WaitForRows(path, 10);
+  ASSERT_GE(before.samples.size(), 10u) << before.error;
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  const Recording after = ReadRecording(path);
+  EXPECT_TRUE(after.Complete()) << after.errorLine << ": " << after.error;
+  EXPECT_GE(after.samples.size(), before.samples.size());
+}
+
+TEST_F(RecordTest, InterruptEndsTheRecordingWithTheFileComplete) {
+  const std::string path = folder + "/stopped.csv";
+  const pid_t pid = Spawn({"record", path});
+  ASSERT_GT(pid, 0);
+  ASSERT_GE(WaitForRows(path, 5).samples.size(), 5u);
+  ::kill(pid, SIGINT);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const Recording r = ReadRecording(path);
+  EXPECT_TRUE(r.Complete()) << r.error;
+}
+
+TEST_F(RecordTest, MistakesAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    const char* says;
+  } cases[] = {
+      {{"record"}, 2, "record needs 1 argument"},
+      {{"record", folder + "/a.csv", "--seconds", "0"}, 2, "--seconds needs a number"},
+      {{"record", folder + "/a.csv", "--seconds", "x"}, 2, "--seconds needs a number"},
+      {{"record", folder + "/no/such/a.csv", "--seconds", "1"}, 1, "/no/such/a.csv"},
+      {{"--offline", "record", folder + "/a.csv"}, 1, "record needs a controller"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = Cli(c.args);
+    EXPECT_EQ(run.exit_code, c.exit) << c.says << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+  }
+}
+
+}  // namespace
