@@ -1,42 +1,23 @@
 #include "cli/StoredValue.h"
 
-#include <algorithm>
-
 #include "components/data/SerialData.h"
 #include "datamodule/DisconnectedTime.h"
 #include "platform/NumberText.h"
 
 namespace vzt {
 
-namespace {
-
-double WithinLimits(const TQorNumber& item, double user) {
-  const bool limited = !item.DisableLimits && (item.ValueMin() != 0 || item.ValueMax() != 0);
-  if (!limited) return user;
-  return user > item.ValueMax() ? item.ValueMax() : user < item.ValueMin() ? item.ValueMin() : user;
-}
-
-// The raw value nearest to raw that the item's bits hold, as a write takes it.
-int HeldRaw(const TQorNumber& item, int raw) {
-  const int full = item.FullMask();
-  if (item.Signed()) return std::clamp(raw, -(full + 1) / 2, full / 2);
-  return std::clamp(raw, 0, item.DataMask());
-}
-
-}  // namespace
-
 bool IsConversionError(double user) { return user == kNotInTable || user == kZeroDenominator; }
 
 bool SameUserValue(double a, double b) { return FloatToText(a) == FloatToText(b); }
 
 StoredValue PredictStoredValue(TQorNumber& item, double user) {
-  const int raw = item.ConvertValueToEcu(user, nullptr);
+  bool clampedToByte = false;
+  const int raw = item.ConvertValueToHeldEcu(user, nullptr, &clampedToByte);
   if (raw == kNotInTable || raw == kZeroDenominator) return {StoredValue::NotWritable, 0};
-  const int held = HeldRaw(item, raw);
-  const double stored = item.ConvertValueToUser(held);
+  const double stored = item.ConvertValueToUser(raw);
   if (SameUserValue(stored, user)) return {StoredValue::Exact, stored};
-  if (held != raw) return {StoredValue::ClampedToByte, stored};
-  if (!SameUserValue(WithinLimits(item, user), user)) return {StoredValue::ClampedToLimit, stored};
+  if (clampedToByte) return {StoredValue::ClampedToByte, stored};
+  if (item.BeyondLimits(user)) return {StoredValue::ClampedToLimit, stored};
   return {StoredValue::RoundedToStep, stored};
 }
 

@@ -166,7 +166,7 @@ TEST_F(CliTest, DumpIniIsTheTextASaveEncrypts) {
   ASSERT_EQ(dump.exit_code, 0);
   EXPECT_EQ(dump.output.rfind("[CONFIGURAZIONE]\r\nTIPO ACCENSIONE=0\r\n", 0), 0u);
   EXPECT_TRUE(Contains(dump.output, "GIRI FUORI GIRI=11700\r\n"));
-  EXPECT_EQ(CountLines(dump.output), 66);
+  EXPECT_EQ(CountLines(dump.output), 67);  // the heading, 65 keys and NPassiPrimoMagroPower's own
 
   ASSERT_EQ(Cli({"--offline", "save", Path("a.qcf")}).exit_code, 0);
   const ProgramRun plain = Cli({"decrypt", Path("a.qcf")});
