@@ -320,6 +320,7 @@ void TFormMain::showEvent(QShowEvent* event) {
 
 void TFormMain::FormShow() {
   module_.Translator()->SetLanguage(settings_.GetIntData(kLanguageSetting));
+  toolkit_texts_.Apply(module_.Translator()->Language());
   ApplyInterfaceTexts(module_, *this, config_);
   if (LibraryLoaded()) status_bar_->SetPanelText(0, ConnectionText(LinkOpen()));
   LayOutEntries();

@@ -6,6 +6,7 @@
 
 #include "app/BrandingLibrary.h"
 #include "app/ConfigurationFileDialog.h"
+#include "app/ToolkitTranslation.h"
 #include "components/storage/QorRegistryData.h"
 #include "platform/Messages.h"
 
@@ -126,6 +127,7 @@ class TFormMain : public QMainWindow {
   QSize screen_;
   ConfigWindow* config_ = nullptr;
   TQorRegistryData settings_;
+  ToolkitTranslation toolkit_texts_;
   BrandingLibrary branding_;
   AutoReconnect* reconnect_ = nullptr;
   QWidget* menu_area_ = nullptr;
