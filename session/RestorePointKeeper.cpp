@@ -1,0 +1,39 @@
+#include "session/RestorePointKeeper.h"
+
+#include "components/comm/Qorconnection.h"
+#include "datamodule/SerialDataModule.h"
+
+namespace vzt {
+
+RestorePointKeeper::RestorePointKeeper(RestorePointStore store, std::string version, Report report)
+    : store_(std::move(store)), version_(std::move(version)), report_(std::move(report)) {}
+
+bool ControllerConnected(TSerialDataModule& module) {
+  TQorConnection* connection = module.QorConnection();
+  return connection && connection->Loaded() && connection->Link() &&
+         connection->Link()->IsOpen() != 0;
+}
+
+StoreOutcome RestorePointKeeper::Take(TSerialDataModule& module, RestoreReason reason) {
+  StoreOutcome outcome;
+  outcome.kind = StoreOutcome::Kind::Skipped;
+  if (off_ || !ControllerConnected(module)) return outcome;
+  RestorePointRequest request;
+  request.reason = reason;
+  request.identification = IdentificationHex(module.IdentificationRecord());
+  request.port = module.QorConnection()->LinkDevice();
+  request.version = version_;
+  if (!module.ExportConfigurationText(request.configurationText)) {
+    outcome.kind = StoreOutcome::Kind::Failed;
+    outcome.error = "the configuration could not be written as text";
+  } else {
+    outcome = store_.Store(request);
+  }
+  if (outcome.kind == StoreOutcome::Kind::Failed) {
+    off_ = true;
+    if (report_) report_(outcome.error);
+  }
+  return outcome;
+}
+
+}  // namespace vzt

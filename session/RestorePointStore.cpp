@@ -1,0 +1,339 @@
+#include "session/RestorePointStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <system_error>
+
+#include "config/Container.h"
+#include "config/MessageSink.h"
+#include "config/TextBuffer.h"
+
+namespace vzt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxIndexSize = 4096;
+const char* const kContainerExtension = ".qcf";
+const char* const kIndexExtension = ".idx";
+
+class SilentMessages : public MessageSink {
+ public:
+  void ShowMessage(std::u16string_view, std::u16string_view) override {}
+};
+
+// The names this store gives its files: rp-<date>-<time>-<ms>[-<n>].qcf|.idx.
+bool IsOurs(const fs::path& file) {
+  static const std::regex kName(R"(rp-[0-9]{8}-[0-9]{6}-[0-9]{3}(-[0-9]{1,4})?\.(qcf|idx))");
+  return std::regex_match(file.filename().string(), kName);
+}
+
+bool IsHex(std::string_view text) {
+  return !text.empty() && text.size() <= 64 &&
+         std::all_of(text.begin(), text.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::tm UtcOf(std::chrono::system_clock::time_point now) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  return utc;
+}
+
+int MillisecondsOf(std::chrono::system_clock::time_point now) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
+  return static_cast<int>(ms.count() % 1000);
+}
+
+std::string TimeText(std::chrono::system_clock::time_point now) {
+  const std::tm utc = UtcOf(now);
+  char text[96];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                MillisecondsOf(now));
+  return text;
+}
+
+std::string BaseName(std::chrono::system_clock::time_point now) {
+  const std::tm utc = UtcOf(now);
+  char text[96];
+  std::snprintf(text, sizeof text, "rp-%04d%02d%02d-%02d%02d%02d-%03d", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                MillisecondsOf(now));
+  return text;
+}
+
+// A base name no point of the folder uses yet.
+std::string FreeBaseName(const fs::path& folder, std::chrono::system_clock::time_point now) {
+  const std::string base = BaseName(now);
+  std::error_code ec;
+  for (int n = 0; n < 10000; ++n) {
+    const std::string name = n == 0 ? base : base + "-" + std::to_string(n);
+    if (!fs::exists(folder / (name + kContainerExtension), ec) &&
+        !fs::exists(folder / (name + kIndexExtension), ec))
+      return name;
+  }
+  return {};
+}
+
+std::string SystemError(const std::string& what, int error) {
+  return what + ": " + std::strerror(error);
+}
+
+// Writes `text` to `target` through a temporary file in its folder and a rename.
+std::string WriteAtomically(const fs::path& target, std::string_view text) {
+  std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return SystemError(target.parent_path().string(), errno);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool ok = done == text.size() && ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+    const int failure = ok ? errno : error;
+    ::unlink(temp.c_str());
+    return SystemError(target.string(), failure);
+  }
+  return {};
+}
+
+// A plain work file for the encryption, in the temporary folder, removed at scope end.
+class PlainText {
+ public:
+  explicit PlainText(std::string_view text) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/_rpXXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return;
+    path_ = pattern;
+    std::size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    written_ = done == text.size();
+    ::close(fd);
+  }
+  ~PlainText() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  PlainText(const PlainText&) = delete;
+  PlainText& operator=(const PlainText&) = delete;
+
+  bool Written() const { return written_; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  bool written_ = false;
+};
+
+std::string IndexText(const RestorePoint& point) {
+  return "time=" + point.time + "\nreason=" + std::string(ReasonName(point.reason)) +
+         "\nidentification=" + point.identification + "\nport=" + point.port +
+         "\nversion=" + point.version + "\nfile=" + point.file.filename().string() + "\n";
+}
+
+// One line's value cut to what an index entry holds: no line breaks, a sane length.
+std::string Clean(std::string_view value) {
+  std::string out;
+  for (char c : value.substr(0, 256)) out += (c == '\n' || c == '\r') ? ' ' : c;
+  return out;
+}
+
+std::optional<RestorePoint> ReadIndex(const fs::path& index) {
+  std::ifstream in(index, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text(kMaxIndexSize + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxIndexSize) return std::nullopt;
+  RestorePoint point;
+  point.index = index;
+  bool hasReason = false;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + at, end - at);
+    at = end + 1;
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
+    if (key == "time") point.time = value;
+    else if (key == "identification") point.identification = value;
+    else if (key == "port") point.port = value;
+    else if (key == "version") point.version = value;
+    else if (key == "file") point.file = index.parent_path() / std::string(value);
+    else if (key == "reason") {
+      const auto reason = ReasonFromName(value);
+      if (!reason) return std::nullopt;
+      point.reason = *reason;
+      hasReason = true;
+    }
+  }
+  std::error_code ec;
+  if (point.time.empty() || !hasReason || !IsOurs(point.file) ||
+      point.file.extension() != kContainerExtension || !fs::is_regular_file(point.file, ec))
+    return std::nullopt;
+  return point;
+}
+
+bool NewerFirst(const RestorePoint& a, const RestorePoint& b) {
+  if (a.time != b.time) return a.time > b.time;
+  return a.file.filename() > b.file.filename();
+}
+
+std::vector<RestorePoint> PointsIn(const fs::path& folder) {
+  std::vector<RestorePoint> points;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& path = it->path();
+    if (path.extension() != kIndexExtension || !IsOurs(path)) continue;
+    if (auto point = ReadIndex(path)) points.push_back(std::move(*point));
+  }
+  std::sort(points.begin(), points.end(), NewerFirst);
+  return points;
+}
+
+bool HoldsText(const fs::path& container, std::string_view text) {
+  TextBuffer buffer;
+  return decrypt(container, buffer) && buffer.Text() == text;
+}
+
+}  // namespace
+
+RestorePointStore::RestorePointStore(fs::path root, std::size_t keep)
+    : root_(std::move(root)), keep_(keep) {}
+
+fs::path RestorePointStore::DefaultRoot() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  fs::path base;
+  if (data && *data == '/') {
+    base = data;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = fs::path(home) / ".local" / "share";
+  } else {
+    return {};
+  }
+  return base / "vzt905" / "restore-points";
+}
+
+fs::path RestorePointStore::FolderOf(std::string_view identification) const {
+  return root_ / std::string(identification);
+}
+
+StoreOutcome RestorePointStore::Store(const RestorePointRequest& request,
+                                      std::chrono::system_clock::time_point now) {
+  StoreOutcome outcome;
+  if (root_.empty()) {
+    outcome.error = "no folder for them (neither XDG_DATA_HOME nor HOME is set)";
+    return outcome;
+  }
+  if (!IsHex(request.identification)) {
+    outcome.error = "the controller's identification is unknown";
+    return outcome;
+  }
+  const fs::path folder = FolderOf(request.identification);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    outcome.error = folder.string() + ": " + ec.message();
+    return outcome;
+  }
+  auto points = PointsIn(folder);
+  if (!points.empty() && HoldsText(points.front().file, request.configurationText)) {
+    RestorePoint& newest = points.front();
+    newest.time = TimeText(now);
+    if (std::string error = WriteAtomically(newest.index, IndexText(newest)); !error.empty()) {
+      outcome.error = error;
+      return outcome;
+    }
+    outcome.kind = StoreOutcome::Kind::SameAsNewest;
+    outcome.file = newest.file;
+    return outcome;
+  }
+
+  const std::string base = FreeBaseName(folder, now);
+  if (base.empty()) {
+    outcome.error = folder.string() + ": no free name";
+    return outcome;
+  }
+  RestorePoint point;
+  point.file = folder / (base + kContainerExtension);
+  point.index = folder / (base + kIndexExtension);
+  point.time = TimeText(now);
+  point.reason = request.reason;
+  point.identification = request.identification;
+  point.port = Clean(request.port);
+  point.version = Clean(request.version);
+
+  PlainText plain(request.configurationText);
+  if (!plain.Written()) {
+    outcome.error = "the temporary folder cannot be written";
+    return outcome;
+  }
+  SilentMessages quiet;
+  if (const auto result = encrypt(plain.Path(), point.file, quiet); !result) {
+    outcome.error = point.file.string() + ": " + std::string(DescribeContainerFault(result.fault));
+    return outcome;
+  }
+  // The index comes last: a point is listed only once both of its files are complete.
+  if (std::string error = WriteAtomically(point.index, IndexText(point)); !error.empty()) {
+    fs::remove(point.file, ec);
+    outcome.error = error;
+    return outcome;
+  }
+  Prune(folder);
+  outcome.kind = StoreOutcome::Kind::Stored;
+  outcome.file = point.file;
+  return outcome;
+}
+
+void RestorePointStore::Prune(const fs::path& folder) const {
+  const auto points = PointsIn(folder);
+  std::error_code ec;
+  for (std::size_t i = keep_; i < points.size(); ++i) {
+    fs::remove(points[i].index, ec);
+    fs::remove(points[i].file, ec);
+  }
+}
+
+std::vector<RestorePoint> RestorePointStore::List(std::string_view identification) const {
+  if (root_.empty() || !IsHex(identification)) return {};
+  return PointsIn(FolderOf(identification));
+}
+
+std::vector<RestorePoint> RestorePointStore::ListAll() const {
+  std::vector<RestorePoint> all;
+  std::error_code ec;
+  if (root_.empty()) return all;
+  for (fs::directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_directory(ec) || !IsHex(it->path().filename().string())) continue;
+    auto points = PointsIn(it->path());
+    all.insert(all.end(), points.begin(), points.end());
+  }
+  std::sort(all.begin(), all.end(), NewerFirst);
+  return all;
+}
+
+}  // namespace vzt

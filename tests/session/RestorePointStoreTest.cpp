@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "config/Container.h"
+#include "config/TextBuffer.h"
+#include "session/RestorePointStore.h"
+
+using namespace vzt;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+class RestorePointStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() /
+           ("vzt_rp_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  RestorePointRequest Request(const std::string& text, RestoreReason reason = RestoreReason::Connect) {
+    RestorePointRequest r;
+    r.reason = reason;
+    r.identification = "0824180000000000";
+    r.port = "/dev/ttyUSB0";
+    r.version = "1.0.0";
+    r.configurationText = text;
+    return r;
+  }
+
+  static std::string Decrypted(const fs::path& file) {
+    TextBuffer buffer;
+    EXPECT_TRUE(decrypt(file, buffer));
+    return std::string(buffer.Text());
+  }
+
+  static std::set<std::string> FilesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+  }
+
+  fs::path Folder() const { return root / "0824180000000000"; }
+
+  fs::path root;
+  std::chrono::system_clock::time_point t0 = std::chrono::system_clock::from_time_t(1800000000);
+};
+
+TEST_F(RestorePointStoreTest, StoresAnEncryptedFileAndAPlainIndexEntry) {
+  RestorePointStore store(root);
+  const auto outcome = store.Store(Request("[CONFIGURAZIONE]\r\nA=1\r\n", RestoreReason::BeforeErase), t0);
+  ASSERT_EQ(outcome.kind, StoreOutcome::Kind::Stored) << outcome.error;
+  EXPECT_EQ(Decrypted(outcome.file), "[CONFIGURAZIONE]\r\nA=1\r\n");
+
+  const auto points = store.List("0824180000000000");
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].file, outcome.file);
+  EXPECT_EQ(points[0].file.parent_path(), Folder());
+  EXPECT_EQ(points[0].time, "2027-01-15T08:00:00.000Z");
+  EXPECT_EQ(points[0].reason, RestoreReason::BeforeErase);
+  EXPECT_EQ(points[0].identification, "0824180000000000");
+  EXPECT_EQ(points[0].port, "/dev/ttyUSB0");
+  EXPECT_EQ(points[0].version, "1.0.0");
+  // Nothing but the two files: no work file is left behind.
+  EXPECT_EQ(FilesIn(Folder()).size(), 2u);
+}
+
+TEST_F(RestorePointStoreTest, SameConfigurationAsTheNewestOnlyMovesItsTime) {
+  RestorePointStore store(root);
+  ASSERT_EQ(store.Store(Request("A=1"), t0).kind, StoreOutcome::Kind::Stored);
+  const auto again = store.Store(Request("A=1"), t0 + 5s);
+  EXPECT_EQ(again.kind, StoreOutcome::Kind::SameAsNewest);
+  auto points = store.List("0824180000000000");
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].time, "2027-01-15T08:00:05.000Z");
+
+  // Equal to an older one but not to the newest: stored again.
+  ASSERT_EQ(store.Store(Request("A=2"), t0 + 10s).kind, StoreOutcome::Kind::Stored);
+  ASSERT_EQ(store.Store(Request("A=1"), t0 + 20s).kind, StoreOutcome::Kind::Stored);
+  points = store.List("0824180000000000");
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_EQ(Decrypted(points[0].file), "A=1");
+  EXPECT_EQ(Decrypted(points[1].file), "A=2");
+}
+
+TEST_F(RestorePointStoreTest, KeepsTheNewestHundredAndNoForeignFileIsTouched) {
+  RestorePointStore store(root);
+  fs::create_directories(Folder());
+  const std::set<std::string> foreign = {"notes.txt", "rp-mine.qcf", "rp-20270115-080000-000.bak",
+                                         "backup.qcf"};
+  for (const auto& name : foreign) std::ofstream(Folder() / name) << "keep me";
+  for (int i = 0; i < 103; ++i) {
+    const auto outcome = store.Store(Request("A=" + std::to_string(i)), t0 + std::chrono::seconds(i));
+    ASSERT_EQ(outcome.kind, StoreOutcome::Kind::Stored) << i << " " << outcome.error;
+  }
+  const auto points = store.List("0824180000000000");
+  ASSERT_EQ(points.size(), 100u);
+  EXPECT_EQ(Decrypted(points.front().file), "A=102");
+  EXPECT_EQ(Decrypted(points.back().file), "A=3");
+  const auto files = FilesIn(Folder());
+  EXPECT_EQ(files.size(), 200u + foreign.size());
+  for (const auto& name : foreign) EXPECT_TRUE(files.count(name)) << name;
+}
+
+TEST_F(RestorePointStoreTest, PointsInTheSameMillisecondGetNamesOfTheirOwn) {
+  RestorePointStore store(root);
+  const auto a = store.Store(Request("A=1"), t0);
+  const auto b = store.Store(Request("A=2"), t0);
+  ASSERT_EQ(b.kind, StoreOutcome::Kind::Stored);
+  EXPECT_NE(a.file, b.file);
+  EXPECT_EQ(store.List("0824180000000000").size(), 2u);
+}
+
+TEST_F(RestorePointStoreTest, DamagedOrForeignIndexEntriesAreNotListed) {
+  RestorePointStore store(root);
+  ASSERT_EQ(store.Store(Request("A=1"), t0).kind, StoreOutcome::Kind::Stored);
+  const struct {
+    const char* name;
+    const char* text;
+  } cases[] = {
+      {"rp-20270115-090000-000.idx", "time=2027\nreason=reboot\nfile=rp-20270115-090000-000.qcf\n"},
+      {"rp-20270115-090001-000.idx", "time=2027\nreason=connect\nfile=../../etc/passwd\n"},
+      {"rp-20270115-090002-000.idx", "time=2027\nreason=connect\nfile=rp-20270115-090002-000.qcf\n"},
+      {"rp-20270115-090003-000.idx", "garbage"},
+  };
+  for (const auto& c : cases) std::ofstream(Folder() / c.name) << c.text;
+  EXPECT_EQ(store.List("0824180000000000").size(), 1u);
+  EXPECT_EQ(store.ListAll().size(), 1u);
+}
+
+TEST_F(RestorePointStoreTest, FolderThatCannotBeMadeIsAFailureWithItsReason) {
+  std::ofstream(root.string() + ".file") << "x";
+  RestorePointStore store(root.string() + ".file");
+  const auto outcome = store.Store(Request("A=1"), t0);
+  EXPECT_EQ(outcome.kind, StoreOutcome::Kind::Failed);
+  EXPECT_NE(outcome.error.find(root.string() + ".file"), std::string::npos) << outcome.error;
+  fs::remove(root.string() + ".file");
+
+  RestorePointStore nowhere{fs::path()};
+  EXPECT_EQ(nowhere.Store(Request("A=1"), t0).kind, StoreOutcome::Kind::Failed);
+}
+
+TEST_F(RestorePointStoreTest, ListsEveryControllerNewestFirst) {
+  RestorePointStore store(root);
+  auto other = Request("B=1");
+  other.identification = "0824180000000001";
+  ASSERT_EQ(store.Store(Request("A=1"), t0).kind, StoreOutcome::Kind::Stored);
+  ASSERT_EQ(store.Store(other, t0 + 1s).kind, StoreOutcome::Kind::Stored);
+  fs::create_directories(root / "not-a-controller");
+  const auto all = store.ListAll();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].identification, "0824180000000001");
+  EXPECT_EQ(store.List("0824180000000001").size(), 1u);
+  EXPECT_TRUE(store.List("../0824180000000001").empty());
+}
+
+TEST(RestorePointNames, ReasonsAndIdentificationText) {
+  for (auto reason : {RestoreReason::Connect, RestoreReason::BeforeLoad, RestoreReason::BeforeErase,
+                      RestoreReason::BeforeRestore})
+    EXPECT_EQ(ReasonFromName(ReasonName(reason)), reason);
+  EXPECT_FALSE(ReasonFromName("Connect"));
+  const unsigned char record[] = {0x08, 0x24, 0xAB, 0x00};
+  EXPECT_EQ(IdentificationHex(record), "0824ab00");
+}
+
+TEST(RestorePointRoot, FollowsXdgDataHome) {
+  const char* kept = std::getenv("XDG_DATA_HOME");
+  const std::string keptText = kept ? kept : "";
+  const std::string keptHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("XDG_DATA_HOME", "/data", 1);
+  EXPECT_EQ(RestorePointStore::DefaultRoot(), fs::path("/data/vzt905/restore-points"));
+  setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored, as the standard says
+  setenv("HOME", "/home/x", 1);
+  EXPECT_EQ(RestorePointStore::DefaultRoot(), fs::path("/home/x/.local/share/vzt905/restore-points"));
+  setenv("HOME", keptHome.c_str(), 1);
+  if (kept)
+    setenv("XDG_DATA_HOME", keptText.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
