@@ -131,11 +131,11 @@ wire::Bytes EcuController::WriteCode(wire::ByteView payload) {
   return wire::StatusReply(wire::kReplyOk);
 }
 
-wire::Bytes EcuController::ReadPacket(wire::ByteView payload, std::uint64_t ms) const {
+wire::Bytes EcuController::ReadPacket(wire::ByteView payload, std::uint64_t ms) {
   const auto request = wire::DecodePacketRequest(payload);
   if (!request) return wire::StatusReply(wire::kReplyBadRequest);
   if (request->code != kPacketCode) return wire::StatusReply(wire::kReplyNotDefined);
-  const engine::LivePacket packet = engine::Sample(ms, memory_);
+  const engine::LivePacket packet = engine::Sample(ms, memory_, loop_);
   const std::size_t size = std::min<std::size_t>(request->size, packet.size());
   return wire::DataReply(std::span(packet).first(size));
 }

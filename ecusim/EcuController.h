@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "ecusim/ClosedLoop.h"
 #include "ecusim/EcuIdentity.h"
 #include "ecusim/EcuMemory.h"
 #include "serlink/WireFrame.h"
@@ -20,6 +21,8 @@ class EcuController {
   // Block reads and the capabilities question came with later controllers; without them
   // the controller answers both as commands it does not know.
   void SetBlockReads(bool on) { block_reads_ = on; }
+  // The seed of the engine's random mixture drift.
+  void SetEngineSeed(std::uint64_t seed) { loop_.SetSeed(seed); }
   // Called after every change of the memory, e.g. to save it.
   void SetMemoryListener(std::function<void()> listener) { on_change_ = std::move(listener); }
 
@@ -40,7 +43,7 @@ class EcuController {
   wire::Bytes WriteAddress(wire::ByteView payload, std::uint64_t ms);
   wire::Bytes ReadCode(wire::ByteView payload) const;
   wire::Bytes WriteCode(wire::ByteView payload);
-  wire::Bytes ReadPacket(wire::ByteView payload, std::uint64_t ms) const;
+  wire::Bytes ReadPacket(wire::ByteView payload, std::uint64_t ms);
   void Erase(std::uint64_t ms);
   void Changed();
 
@@ -54,6 +57,7 @@ class EcuController {
   std::uint32_t command_register_ = 0;
   std::uint64_t acquire_default_at_ms_;
   bool default_pending_ = true;
+  ClosedLoop loop_;
 };
 
 }  // namespace vzt

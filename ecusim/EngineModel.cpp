@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "ecusim/EcuParameterTable.h"
 
@@ -39,15 +38,11 @@ constexpr double kColdCelsius = 20;
 constexpr double kHotCelsius = 90;
 constexpr double kWarmUpSeconds = 40;
 
-constexpr double kLambdaMeanVolts = 0.45;
-constexpr double kLambdaSwingVolts = 0.4;
-constexpr double kLambdaPeriodMs = 1200;
 // Half the width of the lambda band around the reference, in volts.
 constexpr double kLambdaBandVolts = 0.1;
 
 constexpr double kIdleThrottleVolts = 0.6;
 constexpr double kThrottleSpanVolts = 3.9;
-constexpr double kActuatorPeriodMs = 4000;
 
 std::uint8_t VoltsByte(double volts) {
   return static_cast<std::uint8_t>(std::clamp(std::lround(volts * 255 / 5), 0L, 255L));
@@ -76,12 +71,6 @@ std::uint8_t Oriented(std::uint8_t rising, bool falls) {
   return falls ? static_cast<std::uint8_t>(255 - rising) : rising;
 }
 
-double LambdaVolts(std::uint64_t ms) {
-  if (!Running(ms)) return 0;
-  const double phase = 2 * std::numbers::pi * static_cast<double>(ms - kStartMs) / kLambdaPeriodMs;
-  return kLambdaMeanVolts + kLambdaSwingVolts * std::sin(phase);
-}
-
 std::uint8_t LambdaBand(std::uint8_t lambda, const EcuMemory& memory) {
   const int reference = memory.Bytes()[kLambdaReferenceAddress];
   const int half = VoltsByte(kLambdaBandVolts);
@@ -101,17 +90,6 @@ std::uint8_t ThrottleBand(std::uint8_t rising, std::uint8_t idle, const EcuMemor
   if (rising < learn) return 1;
   if (rising < power) return 2;
   return 3;
-}
-
-std::uint8_t ActuatorPosition(std::uint64_t ms, const EcuMemory& memory) {
-  const auto& m = memory.Bytes();
-  const int low = std::min(m[kMinApertureAddress], m[kMaxApertureAddress]);
-  const int high = std::max(m[kMinApertureAddress], m[kMaxApertureAddress]);
-  if (!Running(ms)) return static_cast<std::uint8_t>(low);
-  const double phase =
-      std::fmod(static_cast<double>(ms - kStartMs), kActuatorPeriodMs) / kActuatorPeriodMs;
-  const double triangle = phase < 0.5 ? 2 * phase : 2 * (1 - phase);
-  return static_cast<std::uint8_t>(low + std::lround(triangle * (high - low)));
 }
 
 }  // namespace
@@ -155,19 +133,20 @@ std::uint8_t TemperatureByte(double celsius) {
   return static_cast<std::uint8_t>(std::clamp(r, 0L, 254L));
 }
 
-LivePacket Sample(std::uint64_t ms, const EcuMemory& memory) {
+LivePacket Sample(std::uint64_t ms, const EcuMemory& memory, ClosedLoop& loop) {
+  loop.AdvanceTo(ms, memory);
   const auto& m = memory.Bytes();
   const bool falls = ThrottleFalls(memory);
   const std::uint8_t idle = VoltsByte(kIdleThrottleVolts);
   const std::uint8_t rising = VoltsByte(kIdleThrottleVolts + kThrottleSpanVolts * Throttle(ms));
-  const std::uint8_t lambda = VoltsByte(LambdaVolts(ms));
+  const std::uint8_t lambda = VoltsByte(loop.LambdaVolts());
 
   LivePacket packet{};
   packet[kSpeed] = PeriodByte(Rpm(ms), m[kIgnitionAddress] & 0x07);
   packet[kLambda] = lambda;
   packet[kThrottle] = Oriented(rising, falls);
   packet[kMinThrottle] = Oriented(idle, falls);
-  packet[kActuator] = ActuatorPosition(ms, memory);
+  packet[kActuator] = loop.Actuator();
   packet[kDefaultPosition] = m[kDefaultPositionAddress];
   packet[kLambdaBand] = LambdaBand(lambda, memory);
   packet[kThrottleBand] = ThrottleBand(rising, idle, memory);

@@ -4,13 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ecusim/ClosedLoop.h"
 #include "ecusim/EcuMemory.h"
 
 namespace vzt {
 
 // The live data of a small engine: it stands for a moment after the simulator starts, then
-// idles, revs up and back down in a loop, and warms up while it runs. Everything is a pure
-// function of the time since start and of the configuration memory.
+// idles, revs up and back down in a loop, and warms up while it runs. Speed, throttle and
+// temperature are pure functions of the time since start and of the configuration memory;
+// the lambda voltage and the actuator come from the closed loop (ClosedLoop).
 namespace engine {
 
 inline constexpr std::size_t kPacketSize = 9;
@@ -34,7 +36,8 @@ inline constexpr std::uint64_t kStartMs = 2000;
 // How long the engine runs before the controller has acquired its default position.
 inline constexpr std::uint64_t kDefaultAcquiredAfterMs = 3000;
 
-LivePacket Sample(std::uint64_t ms, const EcuMemory& memory);
+// Advances the loop to ms and reads the packet the controller sends then.
+LivePacket Sample(std::uint64_t ms, const EcuMemory& memory, ClosedLoop& loop);
 
 bool Running(std::uint64_t ms);
 unsigned Rpm(std::uint64_t ms);

@@ -121,7 +121,7 @@ const std::vector<Option>& Options() {
        [](std::string_view v, SimulatorOptions& o) {
          return ParseInRange(v, 0LL, 86400000LL, o.unplug_after_ms);
        }},
-      {"--seed", "N", "seed of the line faults, for repeatable runs (default 1)",
+      {"--seed", "N", "seed of the line faults and the engine's mixture drift, for repeatable runs (default 1)",
        [](std::string_view v, SimulatorOptions& o) { return ParseNumber(v, o.seed); }},
       {"--stats", "FILE",
        "at the end, write to FILE what the line carried: the requests,\n"

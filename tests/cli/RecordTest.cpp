@@ -74,7 +74,7 @@ class RecordTest : public ::testing::Test {
 TEST_F(RecordTest, RowsCarryTheirPacketAndTheHeaderTheControllersSettings) {
   ASSERT_EQ(Cli({"set", "GiriCutOff", "2000", "set", "RifLambdaAlMinimo", "0.7"}).exit_code, 0);
   const std::string path = folder + "/trace.csv";
-  const ProgramRun run = Cli({"record", path, "--seconds", "3"});
+  const ProgramRun run = Cli({"record", path, "--seconds", "5"});
   ASSERT_EQ(run.exit_code, 0) << run.output;
 
   const Recording r = ReadRecording(path);
@@ -89,8 +89,8 @@ TEST_F(RecordTest, RowsCarryTheirPacketAndTheHeaderTheControllersSettings) {
   EXPECT_GT(parameters.size(), 60u);
 
   // Ten packets a second, a little less when a pass comes late.
-  ASSERT_GE(r.samples.size(), 20u);
-  EXPECT_LE(r.samples.size(), 32u);
+  ASSERT_GE(r.samples.size(), 35u);
+  EXPECT_LE(r.samples.size(), 52u);
   double previous = -1;
   for (const LiveSample& s : r.samples) {
     ASSERT_EQ(s.packet.size(), 9u);
@@ -103,7 +103,14 @@ TEST_F(RecordTest, RowsCarryTheirPacketAndTheHeaderTheControllersSettings) {
     previous = s.seconds;
   }
   EXPECT_EQ(r.samples.front().seconds, 0);
-  EXPECT_NEAR(r.samples.back().seconds, 3, 0.5);
+  EXPECT_NEAR(r.samples.back().seconds, 5, 0.5);
+
+  // Once the engine runs, the closed loop swings the probe across the reference.
+  const double reference = std::stod(parameters["RifLambdaAlMinimo"]);
+  int crossings = 0;
+  for (std::size_t i = 1; i < r.samples.size(); ++i)
+    crossings += (r.samples[i - 1].values[kLambda] > reference) != (r.samples[i].values[kLambda] > reference);
+  EXPECT_GE(crossings, 3);
 }
 
 TEST_F(RecordTest, AKilledRecordingLeavesAReadableFile) {

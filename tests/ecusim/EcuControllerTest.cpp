@@ -123,7 +123,8 @@ TEST_F(EcuControllerTest, CommandValueByCodeZero) {
 TEST_F(EcuControllerTest, PacketIsCutToTheRequestedSize) {
   OpenSession();
   const std::uint64_t ms = engine::kStartMs + 100;
-  const engine::LivePacket packet = engine::Sample(ms, memory_);
+  ClosedLoop loop;  // the controller's own loop, with the same seed, reads the same
+  const engine::LivePacket packet = engine::Sample(ms, memory_, loop);
   EXPECT_EQ(Ask(wire::kReadPacket, wire::EncodePacketRequest({0x800, 64}), ms),
             wire::DataReply(packet));
   EXPECT_EQ(Ask(wire::kReadPacket, wire::EncodePacketRequest({0x800, 4}), ms),

@@ -12,9 +12,10 @@ constexpr std::uint64_t kLoopEnd = kStartMs + 40000;
 
 TEST(EngineModel, StandingEngineGivesTheStandingPeriod) {
   const EcuMemory memory;
-  EXPECT_EQ(Sample(0, memory)[kSpeed], kStandingPeriod);
-  EXPECT_EQ(Sample(kStartMs - 1, memory)[kSpeed], kStandingPeriod);
-  EXPECT_NE(Sample(kStartMs, memory)[kSpeed], kStandingPeriod);
+  ClosedLoop loop;
+  EXPECT_EQ(Sample(0, memory, loop)[kSpeed], kStandingPeriod);
+  EXPECT_EQ(Sample(kStartMs - 1, memory, loop)[kSpeed], kStandingPeriod);
+  EXPECT_NE(Sample(kStartMs, memory, loop)[kSpeed], kStandingPeriod);
 }
 
 TEST(EngineModel, SpeedByteFollowsTheIgnitionTypeInMemory) {
@@ -25,12 +26,13 @@ TEST(EngineModel, SpeedByteFollowsTheIgnitionTypeInMemory) {
   const Case cases[] = {{0, 117000}, {1, 93600}, {2, 78000}, {3, 58500},
                         {4, 117000}, {5, 117000}, {6, 78000}, {7, 117000}};
   EcuMemory memory;
+  ClosedLoop loop;
   const std::uint8_t other_bits = memory.Bytes()[kIgnitionAddress] & ~0x07;
   for (const Case& c : cases) {
     ASSERT_TRUE(memory.Write(kIgnitionAddress, other_bits | c.ignition));
     const unsigned rpm = Rpm(kStartMs);
     const auto expected = static_cast<std::uint8_t>((c.constant + rpm / 2) / rpm);
-    EXPECT_EQ(Sample(kStartMs, memory)[kSpeed], expected) << "ignition " << int(c.ignition);
+    EXPECT_EQ(Sample(kStartMs, memory, loop)[kSpeed], expected) << "ignition " << int(c.ignition);
   }
 }
 
@@ -48,10 +50,11 @@ TEST(EngineModel, LiveValuesStayInTheirRanges) {
   EcuMemory memory;
   ASSERT_TRUE(memory.Write(kMinApertureAddress, 60));
   ASSERT_TRUE(memory.Write(kMaxApertureAddress, 90));
+  ClosedLoop loop;
   bool bands_seen[4] = {};
   bool lambda_bands_seen[3] = {};
   for (std::uint64_t ms = 0; ms < kLoopEnd; ms += 37) {
-    const LivePacket p = Sample(ms, memory);
+    const LivePacket p = Sample(ms, memory, loop);
     EXPECT_GE(p[kActuator], 60);
     EXPECT_LE(p[kActuator], 90);
     EXPECT_EQ(p[kDefaultPosition], 100);
@@ -69,8 +72,9 @@ TEST(EngineModel, ActuatorBoundsMayBeGivenTheWrongWayRound) {
   EcuMemory memory;
   ASSERT_TRUE(memory.Write(kMinApertureAddress, 200));
   ASSERT_TRUE(memory.Write(kMaxApertureAddress, 50));
+  ClosedLoop loop;
   for (std::uint64_t ms = kStartMs; ms < kStartMs + 8000; ms += 53) {
-    const std::uint8_t position = Sample(ms, memory)[kActuator];
+    const std::uint8_t position = Sample(ms, memory, loop)[kActuator];
     EXPECT_GE(position, 50);
     EXPECT_LE(position, 200);
   }
@@ -79,9 +83,10 @@ TEST(EngineModel, ActuatorBoundsMayBeGivenTheWrongWayRound) {
 TEST(EngineModel, FallingThrottleSensorMirrorsTheVoltage) {
   EcuMemory rising, falling;
   ASSERT_TRUE(falling.Write(kSensorAddress, (1 << 5) | 0x01));  // sensor type 1
+  ClosedLoop up_loop, down_loop;
   for (std::uint64_t ms : {kStartMs, kStartMs + 12500}) {
-    const LivePacket up = Sample(ms, rising);
-    const LivePacket down = Sample(ms, falling);
+    const LivePacket up = Sample(ms, rising, up_loop);
+    const LivePacket down = Sample(ms, falling, down_loop);
     EXPECT_EQ(down[kThrottle], 255 - up[kThrottle]);
     EXPECT_EQ(down[kMinThrottle], 255 - up[kMinThrottle]);
     EXPECT_EQ(down[kThrottleBand], up[kThrottleBand]);
@@ -92,9 +97,10 @@ TEST(EngineModel, CoolantWarmsUpThroughTheSensorTable) {
   EXPECT_EQ(TemperatureByte(25), 128);  // ratio 1.0
   EXPECT_GT(TemperatureByte(-55), TemperatureByte(180));
   const EcuMemory memory;
-  std::uint8_t previous = Sample(0, memory)[kTemperature];
+  ClosedLoop loop;
+  std::uint8_t previous = Sample(0, memory, loop)[kTemperature];
   for (std::uint64_t ms = kStartMs; ms < kStartMs + 120000; ms += 5000) {
-    const std::uint8_t now = Sample(ms, memory)[kTemperature];
+    const std::uint8_t now = Sample(ms, memory, loop)[kTemperature];
     EXPECT_LE(now, previous) << "a warmer sensor gives a smaller byte";
     previous = now;
   }
