@@ -1,0 +1,123 @@
+#include "session/ConfigurationCompare.h"
+
+#include "components/data/SerialData.h"
+#include "components/storage/MemIniData.h"
+#include "config/Container.h"
+#include "config/TextBuffer.h"
+#include "datamodule/OwnFileKeys.h"
+#include "datamodule/SerialDataModule.h"
+#include "platform/NumberText.h"
+#include "platform/StringResources.h"
+#include "session/ParameterCaptions.h"
+
+namespace vzt {
+
+namespace {
+
+bool IsErrorResult(double user) { return user == kNotInTable || user == kZeroDenominator; }
+
+// The key the load takes the item's value from.
+std::string KeyOf(TQorNumber& item, TCustomIniFile& file) {
+  if (item.Name() == "NPassiPrimoMagroPower" &&
+      file.ValueExists(item.FileSection, kOwnFileKeyPrimoMagroPower))
+    return kOwnFileKeyPrimoMagroPower;
+  return item.FileKey();
+}
+
+bool IsConfigurationParameter(const TQorNumber& item) {
+  return item.ByAddress && !item.ReadOnly && !item.FileKeyName.empty();
+}
+
+std::string WideToUtf8(const std::u16string& text) {
+  std::string out;
+  for (char16_t c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+ParameterValue HeldValue(TQorNumber& item) {
+  const int raw = item.RawValue();
+  const double user = item.ConvertValueToUser(raw);
+  ParameterValue value;
+  value.bits = raw & item.DataMask();
+  value.text = IsErrorResult(user) ? "n.d. (raw " + std::to_string(raw & item.DataMask()) + ")"
+                                   : FloatToText(user);
+  return value;
+}
+
+ParameterValue FileValue(TQorNumber& item, TCustomIniFile& file) {
+  ParameterValue value;
+  const std::string key = KeyOf(item, file);
+  if (!file.ValueExists(item.FileSection, key)) {
+    value.text = "(missing)";
+    return value;
+  }
+  value.text = file.ReadString(item.FileSection, key, "");
+  const double a = file.ReadFloat(item.FileSection, key, 0.0);
+  const double b = file.ReadFloat(item.FileSection, key, 1.0);
+  if (a != b) return value;  // not a number
+  const bool keptLimits = item.DisableLimits;
+  item.DisableLimits = true;
+  bool clamped = false;
+  const int raw = item.ConvertValueToHeldEcu(a, nullptr, &clamped);
+  item.DisableLimits = keptLimits;
+  if (raw != kNotInTable && raw != kZeroDenominator) value.bits = raw & item.DataMask();
+  return value;
+}
+
+std::vector<ParameterDifference> Differences(TSerialDataModule& module, const ParameterSide& a,
+                                             const ParameterSide& b) {
+  std::vector<ParameterDifference> differences;
+  for (Component* component : module.Components()) {
+    auto* item = dynamic_cast<TQorNumber*>(component);
+    if (!item || !IsConfigurationParameter(*item)) continue;
+    const ParameterValue va = a(*item), vb = b(*item);
+    const bool same = (va.bits && vb.bits) ? *va.bits == *vb.bits
+                                           : (!va.bits && !vb.bits && va.text == vb.text);
+    if (same) continue;
+    differences.push_back({item->Name(), item->FileKey(),
+                           ParameterCaption(module.Translator(), item->Name()), va.text, vb.text,
+                           item->MeasureUnit});
+  }
+  return differences;
+}
+
+ConfigurationFile::ConfigurationFile() = default;
+ConfigurationFile::~ConfigurationFile() = default;
+
+std::unique_ptr<ConfigurationFile> ConfigurationFile::Open(const std::filesystem::path& file,
+                                                           std::string& error) {
+  std::unique_ptr<ConfigurationFile> opened(new ConfigurationFile);
+  opened->buffer_ = std::make_unique<TextBuffer>();
+  if (const auto result = decrypt(file, *opened->buffer_); !result) {
+    error = file.string() + ": " + std::string(DescribeContainerFault(result.fault));
+    return nullptr;
+  }
+  opened->ini_ = std::make_unique<TMemIniData>(&opened->buffer_);
+  error.clear();
+  return opened;
+}
+
+TCustomIniFile& ConfigurationFile::Ini() { return *ini_; }
+
+std::string DifferencesAsText(const std::vector<ParameterDifference>& differences,
+                              const std::string& headingA, const std::string& headingB) {
+  std::string text = "parameter\tkey\t" + headingA + "\t" + headingB + "\tunit\n";
+  for (const auto& d : differences)
+    text += WideToUtf8(d.caption) + "\t" + d.key + "\t" + d.a + "\t" + d.b + "\t" + d.unit + "\n";
+  return text;
+}
+
+}  // namespace vzt
