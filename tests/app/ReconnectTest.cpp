@@ -3,6 +3,7 @@
 // switched off and on, or an adapter resets.
 
 #include <QAction>
+#include <QMessageBox>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "ecusim/EcuMemory.h"
 #include "ecusim/EcuParameterTable.h"
 #include "ecusim/SimulatorProcess.h"
+#include "fixtures/FakeLink.h"
 #include "platform/NumberText.h"
 #include "platform/widgets/PanelStatusBar.h"
 
@@ -181,6 +183,55 @@ TEST_F(ReconnectTest, AnotherControllerOnTheCableIsRefused) {
   EXPECT_TRUE(form->Action("ActionConnect")->isEnabled());
   EXPECT_FALSE(form->Action("ActionDisconnect")->isEnabled());
   ExpectNothingWritten();
+}
+
+// The tries and looks with an in-process link: what the timer does, and when it holds back.
+class ReconnectTimerTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    Create();
+    ShowMain();
+    module->QorConnection()->AttachLink(&link);
+    link.open = true;
+    SerQorHostMessage(MSG_LINK_STATE, 0, 1);
+    ProcessEvents();
+  }
+  // Lets the timer run for a while.
+  static void Wait(std::chrono::milliseconds span) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+
+  int Identifications() const { return link.Count("ReadIdentification"); }
+
+  test::FakeLink link;  // outlives the data module that uses it
+};
+
+TEST_F(ReconnectTimerTest, AnOpenLinkIsLookedAtOnlyWhileNoLiveDataIsFetched) {
+  Wait(2500ms);
+  EXPECT_GE(Identifications(), 1) << "nothing else talks to the controller";
+  module->DataRefresher()->SetEnabled(true);
+  const int before = Identifications();
+  Wait(2500ms);
+  EXPECT_EQ(Identifications(), before) << "the live data's own traffic notices a lost link";
+  EXPECT_TRUE(module->PauseRefresher());
+}
+
+TEST_F(ReconnectTimerTest, NoTryWhileTheUserAnswersAMessage) {
+  link.open = false;
+  SerQorHostMessage(MSG_LINK_STATE, 0, 0);
+  ProcessEvents();
+  ASSERT_TRUE(form->Reconnecting());
+  QMessageBox box(QMessageBox::Information, "", "", QMessageBox::Ok, form.get());
+  box.setWindowModality(Qt::ApplicationModal);
+  box.show();
+  const int before = Identifications();
+  Wait(3000ms);
+  EXPECT_EQ(Identifications(), before);
+  box.close();
+  Wait(3000ms);
+  EXPECT_GT(Identifications(), before) << "the tries go on once the message is answered";
 }
 
 }  // namespace
