@@ -47,7 +47,8 @@ constexpr LiveLabel kLivePanel[] = {
 
 bool NeedsController(const std::string& command) {
   return command == "info" || command == "dump" || command == "get" || command == "set" ||
-         command == "save" || command == "load" || command == "live" || command == "record";
+         command == "save" || command == "load" || command == "live" || command == "record" ||
+         command == "restore" || command == "verify";
 }
 
 std::string PortName(int port) {
@@ -174,6 +175,7 @@ CliSession::CliSession(const CliOptions& options)
   // As the program does when its configuration window is created, so that a file saved
   // here matches one saved by the windows.
   module_->ResetAll();
+  restore_points_ = std::make_unique<RestorePointCommands>(*module_);
 }
 
 CliSession::~CliSession() = default;
@@ -213,6 +215,9 @@ int CliSession::Execute(const CliCommand& c) {
   if (c.name == "encrypt") return Encrypt(c.args[0], c.args[1]);
   if (c.name == "diff") return Diff(c.args[0], c.args[1]);
   if (c.name == "record") return RecordLive(*module_, c.args[0], c.seconds, options_.offline);
+  if (c.name == "restore") return restore_points_->LoadVerified(c.args[0], RestoreReason::BeforeRestore);
+  if (c.name == "verify") return restore_points_->Verify(c.args[0]);
+  if (c.name == "restore-points") return RestorePoints(c.all);
   return kExitUsage;
 }
 
@@ -220,7 +225,10 @@ bool CliSession::EnsureConnected() {
   TQorConnection* connection = module_->QorConnection();
   if (connection->Loaded() && connection->Link()->IsOpen() != 0) return true;
   const int result = module_->Connect(4, 0);
-  if (connection->Loaded() && connection->Link()->IsOpen() != 0) return true;
+  if (connection->Loaded() && connection->Link()->IsOpen() != 0) {
+    restore_points_->AfterConnect();
+    return true;
+  }
   ReportConnectFailure(result);
   return false;
 }
@@ -383,8 +391,13 @@ int CliSession::Save(const std::string& file) {
 }
 
 int CliSession::Load(const std::string& file) {
-  if (!module_->PauseRefresher()) return kExitFailure;
-  return module_->Load(file) ? kExitOk : kExitFailure;
+  return restore_points_->LoadVerified(file, RestoreReason::BeforeLoad);
+}
+
+// Without --all, the connected controller's: connects when a controller can be found.
+int CliSession::RestorePoints(bool all) {
+  if (!all && !options_.offline && !EnsureConnected()) return kExitFailure;
+  return restore_points_->List(all);
 }
 
 int CliSession::Live(int count) {

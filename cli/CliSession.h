@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/CommandLine.h"
+#include "cli/RestorePointCommands.h"
 #include "cli/TerminalHost.h"
 
 namespace vzt {
@@ -36,6 +37,7 @@ class CliSession {
   int Decrypt(const std::string& file);
   int Encrypt(const std::string& plain, const std::string& file);
   int Diff(const std::string& a, const std::string& b);
+  int RestorePoints(bool all);
   int ListNames();
   void SetUpLanguage();
   void RefreshLiveValues();
@@ -43,6 +45,7 @@ class CliSession {
   CliOptions options_;
   TerminalHost host_;
   std::unique_ptr<TSerialDataModule> module_;
+  std::unique_ptr<RestorePointCommands> restore_points_;
 };
 
 }  // namespace vzt

@@ -14,7 +14,8 @@ struct Arity {
 };
 constexpr Arity kCommands[] = {{"info", 0}, {"dump", 0},    {"get", 1},     {"set", 2},
                                {"save", 1}, {"load", 1},    {"live", 0},    {"decrypt", 1},
-                               {"encrypt", 2}, {"diff", 2},   {"record", 1}};
+                               {"encrypt", 2}, {"diff", 2},   {"record", 1},
+                               {"restore-points", 0}, {"restore", 1}, {"verify", 1}};
 
 const Arity* FindCommand(const std::string& name) {
   for (const Arity& c : kCommands)
@@ -123,6 +124,7 @@ class Parser {
     if (a == "dump" && !DumpFormat(command)) return false;
     if (a == "live" && !LiveCount(command)) return false;
     if (a == "record" && !RecordSeconds(command)) return false;
+    if (a == "restore-points") AllControllers(command);
     options_.commands.push_back(std::move(command));
     return true;
   }
@@ -146,6 +148,12 @@ class Parser {
       return Fail("--count needs a number from 1 up");
     command.count = static_cast<int>(n);
     return true;
+  }
+
+  void AllControllers(CliCommand& command) {
+    if (i_ + 1 >= args_.size() || args_[i_ + 1] != "--all") return;
+    ++i_;
+    command.all = true;
   }
 
   bool RecordSeconds(CliCommand& command) {
@@ -183,12 +191,20 @@ std::string UsageText() {
       "  set NAME VALUE           write a parameter, VALUE in user units\n"
       "                           (TempoSondaSconnessa: the wave's probe-disconnected time, s)\n"
       "  save FILE                save the configuration to an encrypted file\n"
-      "  load FILE                load an encrypted configuration file into the controller\n"
+      "  load FILE                load an encrypted configuration file into the controller,\n"
+      "                           then read every parameter back and report what did not take\n"
       "  live [--count N]         N lines of live values as the configuration window shows them\n"
       "  record FILE [--seconds N] live data into a CSV file, N seconds or until Ctrl+C\n"
       "  decrypt FILE             the plain text of a configuration file, on stdout\n"
       "  encrypt PLAIN FILE       make a configuration file from plain INI text\n"
       "  diff FILE_A FILE_B       the parameters whose values differ between two files\n"
+      "  restore-points [--all]   the restore points of this controller (of all: --all)\n"
+      "  restore FILE             load a restore point (or any file), keeping the state\n"
+      "                           before it as a restore point, and verify it\n"
+      "  verify FILE              compare the controller with a file; exit 1 when they differ\n"
+      "\n"
+      "Restore points are kept by themselves after every connect and before every load:\n"
+      "$XDG_DATA_HOME/vzt905/restore-points/<identification>/ (~/.local/share/... by default).\n"
       "\n"
       "A value that cannot be shown in user units (no table entry, zero denominator) shows\n"
       "as 'n.d. (raw N)' with its raw byte.\n"

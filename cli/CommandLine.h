@@ -17,6 +17,7 @@ struct CliCommand {
   std::string format = "table";  // dump
   int count = 10;                // live
   int seconds = 0;               // record; 0 records until interrupted
+  bool all = false;              // restore-points: of every controller
 };
 
 // Which names --list-names prints: what `set` takes, or what `get` takes.

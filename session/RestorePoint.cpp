@@ -32,6 +32,8 @@ std::optional<RestoreReason> ReasonFromName(std::string_view name) {
   return std::nullopt;
 }
 
+std::string ProgramVersionText() { return VZT_PROGRAM_VERSION; }
+
 std::string IdentificationHex(std::span<const unsigned char> record) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;

@@ -27,6 +27,9 @@ struct RestorePoint {
   std::string version;  // the program's
 };
 
+// The program's version, as the index entries name it.
+std::string ProgramVersionText();
+
 // The identification record as the folder and the index entry name it: lower-case hex.
 std::string IdentificationHex(std::span<const unsigned char> record);
 

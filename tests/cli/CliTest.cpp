@@ -86,10 +86,12 @@ class CliTest : public ::testing::Test {
     // A configuration folder of its own, so that no stored language is read, and a locale
     // whose language the program does not speak: Italian, whatever the machine's locale.
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);  // restore points stay in the test's folder
     SetLocale(nullptr, nullptr, "C");
   }
   void TearDown() override {
     unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
     std::filesystem::remove_all(folder);
   }
   std::string Path(const std::string& name) const { return folder + "/" + name; }

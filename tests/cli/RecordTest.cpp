@@ -28,11 +28,13 @@ class RecordTest : public ::testing::Test {
   void SetUp() override {
     folder = SimulatorProcess::MakeTemporaryFolder();
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);  // restore points stay in the test's folder
     ASSERT_TRUE(simulator.Start({"--eeprom", simulator.EepromPath(), "--seed", "7"}));
   }
   void TearDown() override {
     simulator.Stop();
     unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
     std::filesystem::remove_all(folder);
   }
 
