@@ -186,8 +186,26 @@ TEST(LanguageFile, EmptyFileLacksEveryId) {
   std::vector<std::string> errors;
   ParseLanguageFile("f.txt", "", errors);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0],
-            "f.txt:1: the file ends without texts for ids 0-102, 104-108, 150-153, 160-165");
+  // Every range the program reads, as the message names them (adjacent ranges merge).
+  std::string ranges;
+  int first = -1, last = -2;
+  auto flush = [&] {
+    if (first < 0) return;
+    ranges += (ranges.empty() ? "" : ", ") + std::to_string(first) +
+              (last > first ? "-" + std::to_string(last) : "");
+  };
+  for (const TextIdRange& r : kProgramTextIds) {
+    if (r.first == last + 1) {
+      last = r.last;
+      continue;
+    }
+    flush();
+    first = r.first;
+    last = r.last;
+  }
+  flush();
+  EXPECT_EQ(errors[0], "f.txt:1: the file ends without texts for ids " + ranges);
+  EXPECT_NE(ranges.find("0-102, 104-108, 150-153, 160-165"), std::string::npos);
 }
 
 }  // namespace
