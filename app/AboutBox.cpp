@@ -14,6 +14,7 @@ constexpr int kWidth = 298;
 constexpr int kHeight = 290;
 constexpr int kPictureWidth = 250;
 constexpr int kPictureHeight = 110;
+constexpr int kFontPixels = 12;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& where) {
   auto* label = new QLabel(parent);
@@ -25,11 +26,15 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& where) {
 
 }  // namespace
 
-TAboutBox::TAboutBox(QWidget* owner, const QPixmap& picture, int screenWidth)
+TAboutBox::TAboutBox(QWidget* owner, const QPixmap& picture, QSize area)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint) {
   setObjectName("AboutBox");
   setFixedSize(kWidth, kHeight);
+  // A font of its own, which scales with the box; the toolkit's default would not.
+  QFont font = this->font();
+  font.setPixelSize(kFontPixels);
+  setFont(font);
 
   panel_ = new QFrame(this);
   panel_->setObjectName("Panel1");
@@ -38,9 +43,6 @@ TAboutBox::TAboutBox(QWidget* owner, const QPixmap& picture, int screenWidth)
 
   about_image_ = MakeLabel(panel_, "AboutImage", QRect(16, 8, kPictureWidth, kPictureHeight));
   about_image_->setAlignment(Qt::AlignCenter);
-  if (!picture.isNull())
-    about_image_->setPixmap(picture.scaled(kPictureWidth, kPictureHeight, Qt::KeepAspectRatio,
-                                           Qt::SmoothTransformation));
 
   product_name_ = MakeLabel(panel_, "ProductName", QRect(8, 124, kWidth - 32, 40));
   QFont bold = product_name_->font();
@@ -60,9 +62,20 @@ TAboutBox::TAboutBox(QWidget* owner, const QPixmap& picture, int screenWidth)
   ok_button_->setDefault(true);
   connect(ok_button_, &QPushButton::clicked, this, &QDialog::accept);
 
-  ScaleForScreen(this, screenWidth > 0 ? screenWidth : PrimaryScreenSize().width());
-  const QSize screen = PrimaryScreenSize();
-  move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+  const QRect available = AvailableArea(this);
+  ScaleToArea(this, ScaleForArea(area.isValid() ? area : available.size()));
+  ShowPicture(picture);
+  CentreInArea(this, available);
+}
+
+// Fitted to the scaled picture box in the screen's own pixels, so that it is as sharp as the
+// text around it.
+void TAboutBox::ShowPicture(const QPixmap& picture) {
+  if (picture.isNull()) return;
+  const qreal ratio = DevicePixelRatioFor(this);
+  QPixmap fitted = picture.scaled(about_image_->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  fitted.setDevicePixelRatio(ratio);
+  about_image_->setPixmap(fitted);
 }
 
 void TAboutBox::SetProductName(const QString& name) {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPixmap>
+#include <QSize>
 
 class QFrame;
 class QLabel;
@@ -13,8 +14,9 @@ namespace vzt {
 // version line, and an OK button below it.
 class TAboutBox : public QDialog {
  public:
-  // screenWidth 0: the primary screen's. A null picture leaves the picture empty.
-  TAboutBox(QWidget* owner, const QPixmap& picture, int screenWidth = 0);
+  // Scaled for the area the windows may cover; invalid: the available area of the owner's
+  // screen. A null picture leaves the picture empty.
+  TAboutBox(QWidget* owner, const QPixmap& picture, QSize area = {});
 
   // Caption and product name: the main window's caption.
   void SetProductName(const QString& name);
@@ -28,6 +30,8 @@ class TAboutBox : public QDialog {
   QPushButton* OKButton() const { return ok_button_; }
 
  private:
+  void ShowPicture(const QPixmap& picture);
+
   QFrame* panel_ = nullptr;
   QLabel* about_image_ = nullptr;
   QLabel* product_name_ = nullptr;

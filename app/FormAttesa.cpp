@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QScreen>
 #include <QWindow>
 
 #include "app/WaitAnimationClip.h"
@@ -57,9 +56,12 @@ TFormAttesa::TFormAttesa(int screenWidth, QWidget* parent)
   setFont(font);
   setFixedSize(kClientWidth, kClientHeight);
   CreateControls();
-  ScaleForScreen(this, screenWidth > 0 ? screenWidth : PrimaryScreenSize().width());
-  const QSize screen = PrimaryScreenSize();
-  move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+  const QRect available = AvailableArea(this);
+  const ScreenScale scale = ScaleForArea(screenWidth > 0 ? DesignProportionedArea(screenWidth) : available.size());
+  ScaleToArea(this, scale);
+  // The clip is drawn for the size it is shown at, in the screen's own pixels.
+  animate_->SetClip(WaitAnimationFrames(animate_->size(), DevicePixelRatioFor(this)), kWaitClipFrameMs);
+  CentreInArea(this, available);
   InstallActivationRestore();
 }
 
@@ -80,7 +82,6 @@ void TFormAttesa::CreateControls() {
 
   animate_ = new AnimationPlayer(this);
   animate_->setObjectName("Animate");
-  animate_->SetClip(WaitAnimationFrames(), kWaitClipFrameMs);
   animate_->setGeometry((kClientWidth - kWaitClipWidth) / 2, 26, kWaitClipWidth, kWaitClipHeight);
 
   progress_fill_ = new ProgressFill(this);

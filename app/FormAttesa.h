@@ -22,7 +22,8 @@ class TFormAttesa : public QDialog, public WaitWindow {
   // Colours of the progress bar's gradient.
   static constexpr int kGradientBands = 50;
 
-  // screenWidth 0: the primary screen's.
+  // Scaled for the available area of the screen its parent is on; a screenWidth above 0
+  // scales it for a screen of that width and the design's proportions instead.
   explicit TFormAttesa(int screenWidth = 0, QWidget* parent = nullptr);
   ~TFormAttesa() override;
 

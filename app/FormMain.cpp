@@ -161,7 +161,8 @@ TFormMain::TFormMain(TSerialDataModule& module, Host& host, FormMainOptions opti
       module_(module),
       host_(host),
       options_(std::move(options)),
-      screen_(options_.screen.isValid() ? options_.screen : PrimaryScreenSize()) {
+      area_(options_.screen.isValid() ? QRect(QPoint(0, 0), options_.screen) : AvailableArea(this)),
+      scale_(ScaleForArea(area_.size())) {
   setObjectName("FormMain");
   setWindowTitle("FormMain");
   if (!options_.askFileName) options_.askFileName = &AskConfigurationFileName;
@@ -169,7 +170,7 @@ TFormMain::TFormMain(TSerialDataModule& module, Host& host, FormMainOptions opti
   CreateMenuBar();
   CreateMenuArea();
   CreateStatusBar();
-  ScaleForScreen(this, screen_.width());
+  ScaleToArea(this, scale_);
   PlaceOnScreen();
   settings_.SetKeyName(kSettingsKey);
   settings_.SetIntData(kLanguageSetting, InitialLanguage());  // none saved yet: the locale's
@@ -241,9 +242,11 @@ void TFormMain::CreateStatusBar() {
   centralWidget()->layout()->addWidget(status_bar_);
 }
 
+// The whole area, title bar and borders included: a window's position is its frame's.
 void TFormMain::PlaceOnScreen() {
-  setGeometry(QRect(QPoint(0, 0), screen_));
-  setWindowState(Qt::WindowMaximized);
+  resize(ClientRoom(this, area_));
+  move(area_.topLeft());
+  setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TFormMain::LoadLibraries() {
@@ -327,16 +330,17 @@ void TFormMain::FormShow() {
 }
 
 void TFormMain::LayOutEntries() {
-  const int screenWidth = screen_.width();
+  // Centred in the window as it is when it covers the area.
+  const int width = ClientRoom(this, area_).width();
   QLabel* heading = Label("LabelMenu");
   heading->adjustSize();
-  heading->move((screenWidth - heading->width()) / 2, heading->y());
+  heading->move((width - heading->width()) / 2, heading->y());
   int widest = 0;
   for (int i = 0; i < kMenuCount; ++i) {
     EntryLabel(i)->adjustSize();
     widest = std::max(widest, EntryLabel(i)->width());
   }
-  const int left = (screenWidth - widest) / 2;
+  const int left = (width - widest) / 2;
   for (int i = 0; i < kMenuCount; ++i) EntryLabel(i)->move(left, EntryLabel(i)->y());
   QLabel* arrow = Label("LabelFreccia");
   arrow->move(left - kArrowGap, arrow->y());
@@ -541,7 +545,7 @@ void TFormMain::ActionDisconnectExecute() {
 }
 
 void TFormMain::ActionAboutExecute() {
-  TAboutBox box(this, branding_.Picture(), screen_.width());
+  TAboutBox box(this, branding_.Picture(), options_.screen);
   box.SetProductName(windowTitle());
   box.SetVersionLine(QString::fromStdU16String(module_.Translator()->GetString(kTextVersionWord, 0)),
                      QString::fromStdString(VersionInfo::ProgramFileVersion()));

@@ -9,6 +9,7 @@
 #include "app/ToolkitTranslation.h"
 #include "components/storage/QorRegistryData.h"
 #include "platform/Messages.h"
+#include "platform/widgets/WidgetScaler.h"
 
 class QAction;
 class QLabel;
@@ -23,7 +24,7 @@ class PanelStatusBar;
 class TSerialDataModule;
 
 struct FormMainOptions {
-  QSize screen;                 // invalid: the primary screen's size
+  QSize screen;                 // the area the window may cover; invalid: its screen's available area
   std::string languageLibrary;  // empty: "Dizionario\Languages.dll" in the program's folder
   std::string brandingLibrary;  // empty: "DevevuRodi.dll" in the program's folder
   FileNameAsker askFileName;    // empty: the file dialogs
@@ -124,7 +125,8 @@ class TFormMain : public QMainWindow {
   TSerialDataModule& module_;
   Host& host_;
   FormMainOptions options_;
-  QSize screen_;
+  QRect area_;
+  ScreenScale scale_;
   ConfigWindow* config_ = nullptr;
   TQorRegistryData settings_;
   ToolkitTranslation toolkit_texts_;

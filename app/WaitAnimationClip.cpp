@@ -45,10 +45,11 @@ void DrawCable(QPainter& p, int frame) {
   p.fillRect(kCableFrom + frame * step, kCableY - 3, 6, 6, QColor(255, 255, 0));
 }
 
-QImage DrawFrame(int frame) {
-  QImage image(kWaitClipWidth, kWaitClipHeight, QImage::Format_RGB32);
+QImage DrawFrame(int frame, QSize pixels) {
+  QImage image(pixels, QImage::Format_RGB32);
   image.fill(QColor(192, 192, 192));
   QPainter p(&image);
+  p.scale(qreal(pixels.width()) / kWaitClipWidth, qreal(pixels.height()) / kWaitClipHeight);
   DrawComputer(p, frame);
   DrawCable(p, frame);
   DrawController(p, frame == kWaitClipFrames - 1);
@@ -59,9 +60,15 @@ QImage DrawFrame(int frame) {
 
 }  // namespace
 
-std::vector<QImage> WaitAnimationFrames() {
+std::vector<QImage> WaitAnimationFrames(QSize size, qreal pixelRatio) {
+  const qreal ratio = pixelRatio > 0 ? pixelRatio : 1.0;
+  const QSize pixels = (size * ratio).expandedTo(QSize(1, 1));
   std::vector<QImage> frames;
-  for (int i = 0; i < kWaitClipFrames; ++i) frames.push_back(DrawFrame(i));
+  for (int i = 0; i < kWaitClipFrames; ++i) {
+    QImage image = DrawFrame(i, pixels);
+    image.setDevicePixelRatio(ratio);
+    frames.push_back(std::move(image));
+  }
   return frames;
 }
 

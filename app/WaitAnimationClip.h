@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <vector>
 
 namespace vzt {
@@ -13,6 +14,9 @@ inline constexpr int kWaitClipWidth = 120;
 inline constexpr int kWaitClipHeight = 32;
 inline constexpr int kWaitClipFrameMs = 200;
 
-std::vector<QImage> WaitAnimationFrames();
+// The frames drawn to fill `size` pixels of a window whose screen has `pixelRatio` device
+// pixels per pixel: each has size × pixelRatio pixels of its own, so that the clip is as sharp
+// as the window's text at any size on any screen.
+std::vector<QImage> WaitAnimationFrames(QSize size = {kWaitClipWidth, kWaitClipHeight}, qreal pixelRatio = 1.0);
 
 }  // namespace vzt

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMetaObject>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "components/comm/DataRefresher.h"
 #include "components/comm/Qorconnection.h"
@@ -34,6 +35,8 @@ namespace {
 
 constexpr int kDesignWidth = 800;
 constexpr int kDesignHeight = 576;
+constexpr int kDesignMinWidth = 808;
+constexpr int kDesignMinHeight = 580;
 constexpr int kFontPixels = 16;
 constexpr int kEraseCommand = 8;
 constexpr std::uint32_t kEraseSettleMs = 1000;
@@ -96,7 +99,8 @@ TFormConfig::TFormConfig(TSerialDataModule& module, QWidget* parent, FormConfigO
       Component(nullptr),
       module_(module),
       options_(std::move(options)),
-      screen_(options_.screen.isValid() ? options_.screen : PrimaryScreenSize()) {
+      area_(options_.screen.isValid() ? QRect(QPoint(0, 0), options_.screen) : AvailableArea(this)),
+      scale_(ScaleForArea(area_.size())) {
   SetName("FormConfig");
   setObjectName("FormConfig");
   setWindowTitle(QStringLiteral("Orvane R05U"));
@@ -106,8 +110,7 @@ TFormConfig::TFormConfig(TSerialDataModule& module, QWidget* parent, FormConfigO
   resize(kDesignWidth, kDesignHeight);
   LoadFromResource();
   ScaleToScreen();
-  PlaceOnScreen();
-  SetSizeConstraints();
+  FitToArea();
   module_.ResetAll();
   CreateLanguageEntries();
   // The window sees every key before the control that has the focus.
@@ -176,14 +179,13 @@ void TFormConfig::CreatePopupMenu() {
 }
 
 void TFormConfig::ScaleToScreen() {
-  if (!ScaleForScreen(this, screen_.width())) return;
+  if (!ScaleToArea(this, scale_)) return;
   // The layout keeps the status bar at the very bottom; only the caption labels' distances
   // from their controls are left to follow the screen.
   ScaleCaptionSpacings();
 }
 
 void TFormConfig::ScaleCaptionSpacings() {
-  const int width = screen_.width();
   for (Component* c : Components()) {
     TChildLabel* label = nullptr;
     if (auto* edit = dynamic_cast<TValueEditEx*>(c))
@@ -192,25 +194,32 @@ void TFormConfig::ScaleCaptionSpacings() {
       label = combo->ComboLabel();
     else if (auto* live = dynamic_cast<TQorLabel*>(c))
       label = live->ChildLabel();
-    if (label) label->SetLabelSpacing(label->LabelSpacing() * width / kDesignScreenWidth);
+    if (label) label->SetLabelSpacing(scale_.Truncated(label->LabelSpacing()));
   }
 }
 
-void TFormConfig::PlaceOnScreen() {
-  setGeometry(QRect(QPoint(0, 0), screen_));
-  setWindowState(Qt::WindowMaximized);
+// The title bar and borders are known once the window has been shown: every show fits the
+// window to the area again.
+void TFormConfig::FitToArea() {
+  SetSizeConstraints();
+  PlaceOnScreen();
 }
 
-// Height from 580/800 of the screen width up to the screen height; width exactly 808/800 of
-// the screen width. A maximum below its minimum is raised to it.
+// The whole area, title bar and borders included: a window's position is its frame's.
+void TFormConfig::PlaceOnScreen() {
+  resize(ClientRoom(this, area_));
+  move(area_.topLeft());
+  setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// At least 808 x 580 scaled, as far as the area holds it with the window's frame; at most the
+// area.
 void TFormConfig::SetSizeConstraints() {
-  const int width = screen_.width();
-  setMaximumHeight(screen_.height());
-  setMaximumWidth(width);
-  setMinimumHeight(width * 580 / kDesignScreenWidth);
-  setMinimumWidth(width * 808 / kDesignScreenWidth);
-  if (maximumHeight() < minimumHeight()) setMaximumHeight(minimumHeight());
-  if (maximumWidth() < minimumWidth()) setMaximumWidth(minimumWidth());
+  const QSize room = ClientRoom(this, area_);
+  setMaximumHeight(room.height());
+  setMaximumWidth(room.width());
+  setMinimumHeight(std::min(scale_.Truncated(kDesignMinHeight), room.height()));
+  setMinimumWidth(std::min(scale_.Truncated(kDesignMinWidth), room.width()));
 }
 
 void TFormConfig::CreateLanguageEntries() {
@@ -246,6 +255,7 @@ void TFormConfig::ApplyTexts(TTranslator& translator) {
 // ---------------------------------------------------------------- showing and keys
 
 void TFormConfig::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) FitToArea();
   QDialog::showEvent(event);
   if (!event->spontaneous()) FormShow();
 }

@@ -11,6 +11,7 @@
 #include "datamodule/Host.h"
 #include "platform/Component.h"
 #include "platform/Resource.h"
+#include "platform/widgets/WidgetScaler.h"
 
 class QMenu;
 
@@ -23,7 +24,7 @@ class TSerialDataModule;
 class TTranslator;
 
 struct FormConfigOptions {
-  QSize screen;                                 // invalid: the primary screen's size
+  QSize screen;                                 // the area it may cover; invalid: its screen's available area
   std::function<void(std::uint32_t ms)> wait;   // the erase's pause; empty: sleep
   // A language entry of the popup menu was clicked; empty: the owning window's language
   // handler (its slot ToolButtonLingueClick(int)), when it has one.
@@ -89,6 +90,7 @@ class TFormConfig : public QDialog, public Component {
   void CreatePopupMenu();
   void ScaleToScreen();
   void ScaleCaptionSpacings();
+  void FitToArea();
   void PlaceOnScreen();
   void SetSizeConstraints();
   void CreateLanguageEntries();
@@ -103,7 +105,8 @@ class TFormConfig : public QDialog, public Component {
 
   TSerialDataModule& module_;
   FormConfigOptions options_;
-  QSize screen_;
+  QRect area_;
+  ScreenScale scale_;
   std::vector<ResourceError> resource_errors_;
   TPageControl* page_control_ = nullptr;
   PanelStatusBar* status_bar_ = nullptr;

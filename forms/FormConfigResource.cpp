@@ -152,15 +152,17 @@ const LiveRow kLiveLabels[] = {
   {"QorLabelTPS",         "ValoreTPS",                "TPS",                 "0.00 V",       {560, 84,  62, 24},   72,     nullptr},  // right, bottom
 };
 
+// The last lamp ends 8 pixels short of 800, room for the borders a window system may draw
+// inside the screen's width.
 const LampRow kBandLamps[] = {
 //  Lamp                      Fill colour  Left  Top     Band value that lights it
-  {"LMDProgressFillLambda0", "green",     630,  13},  // FasciaLambda = 0
-  {"LMDProgressFillLambda1", "yellow",    673,  13},  // FasciaLambda = 1
-  {"LMDProgressFillLambda2", "red",       716,  13},  // FasciaLambda = 2
-  {"LMDProgressFillTPS0",    "#a6caf0",   630,  75},  // FasciaTPS = 0 (sky blue)
-  {"LMDProgressFillTPS1",    "lime",      673,  75},  // FasciaTPS = 1
-  {"LMDProgressFillTPS2",    "green",     716,  75},  // FasciaTPS = 2
-  {"LMDProgressFillTPS3",    "red",       759,  75},  // FasciaTPS = 3
+  {"LMDProgressFillLambda0", "green",     626,  13},  // FasciaLambda = 0
+  {"LMDProgressFillLambda1", "yellow",    668,  13},  // FasciaLambda = 1
+  {"LMDProgressFillLambda2", "red",       710,  13},  // FasciaLambda = 2
+  {"LMDProgressFillTPS0",    "#a6caf0",   626,  75},  // FasciaTPS = 0 (sky blue)
+  {"LMDProgressFillTPS1",    "lime",      668,  75},  // FasciaTPS = 1
+  {"LMDProgressFillTPS2",    "green",     710,  75},  // FasciaTPS = 2
+  {"LMDProgressFillTPS3",    "red",       752,  75},  // FasciaTPS = 3
 };
 
 // clang-format on

@@ -1,8 +1,6 @@
 #include "forms/FormOndaCostruita.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 
 #include "components/comm/Qorconnection.h"
 #include "components/controls/ChildLabel.h"
@@ -15,6 +13,7 @@
 #include "forms/FormOndaCostruitaResource.h"
 #include "forms/PlainControl.h"
 #include "forms/ResourceWidgets.h"
+#include "platform/widgets/WidgetScaler.h"
 
 namespace vzt {
 
@@ -71,10 +70,8 @@ TFormOndaCostruita::TFormOndaCostruita(TSerialDataModule& module, QWidget* paren
 
 TFormOndaCostruita::~TFormOndaCostruita() { DestroyComponents(); }
 
-void TFormOndaCostruita::CentreOnScreen() {
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->geometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
-}
+// Within the part of its owner's screen that task bars leave free.
+void TFormOndaCostruita::CentreOnScreen() { CentreInArea(this, AvailableArea(this)); }
 
 void TFormOndaCostruita::ApplyTexts(TTranslator& translator) {
   for (const CaptionText& row : kCaptionTexts) {

@@ -37,13 +37,18 @@ int AnimationPlayer::FrameAt(qint64 elapsedMs) const {
 
 int AnimationPlayer::CurrentFrame() const { return playing_ ? FrameAt(clock_.elapsed()) : stopped_frame_; }
 
-QSize AnimationPlayer::sizeHint() const { return frames_.empty() ? QSize(0, 0) : frames_.front().size(); }
+QSize AnimationPlayer::sizeHint() const {
+  return frames_.empty() ? QSize(0, 0) : frames_.front().deviceIndependentSize().toSize();
+}
 
 void AnimationPlayer::paintEvent(QPaintEvent*) {
   if (frames_.empty()) return;
   QPainter painter(this);
   const QImage& frame = Frame(CurrentFrame());
-  const QPoint topLeft((width() - frame.width()) / 2, (height() - frame.height()) / 2);
+  // A frame with more pixels than the window (a high-density screen) is drawn at its size in
+  // the window's pixels.
+  const QSize shown = frame.deviceIndependentSize().toSize();
+  const QPoint topLeft((width() - shown.width()) / 2, (height() - shown.height()) / 2);
   painter.drawImage(topLeft, frame);
 }
 

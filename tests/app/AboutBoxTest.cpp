@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Libraries, BrandingTest,
                          });
 
 TEST(AboutBoxLayout, ScalesToTheScreenAndClosesWithOk) {
-  TAboutBox designed(nullptr, QPixmap(), 800);
-  TAboutBox wide(nullptr, QPixmap(), 1024);
+  TAboutBox designed(nullptr, QPixmap(), QSize(800, 600));
+  TAboutBox wide(nullptr, QPixmap(), QSize(1024, 768));
   EXPECT_EQ(wide.width(), qRound(designed.width() * 1.28));
   EXPECT_EQ(wide.height(), qRound(designed.height() * 1.28));
   EXPECT_TRUE(designed.OKButton()->isDefault());

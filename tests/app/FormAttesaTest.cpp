@@ -67,6 +67,24 @@ TEST(FormAttesa, LooksAsDesignedUntilTheCallerSetsIt) {
   EXPECT_EQ(wide.LMDProgressFill()->width(), 278);
 }
 
+// Drawn for the size it is shown at, with the screen's device pixels: the same picture,
+// never a blown-up one.
+TEST(FormAttesa, AnimationIsDrawnAtTheSizeAndPixelDensityItIsShownAt) {
+  const std::vector<QImage> designed = WaitAnimationFrames();
+  const std::vector<QImage> sharp = WaitAnimationFrames(QSize(216, 58), 2);
+  ASSERT_EQ(sharp.size(), designed.size());
+  for (std::size_t i = 0; i < sharp.size(); ++i) {
+    EXPECT_EQ(sharp[i].size(), QSize(432, 116));
+    EXPECT_EQ(sharp[i].devicePixelRatio(), 2);
+    EXPECT_LE(sharp[i].colorCount(), 16);
+    const QImage shrunk = sharp[i].scaled(designed[i].size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    int alike = 0;
+    for (int y = 0; y < shrunk.height(); ++y)
+      for (int x = 0; x < shrunk.width(); ++x) alike += shrunk.pixel(x, y) == designed[i].pixel(x, y);
+    EXPECT_GT(alike, shrunk.width() * shrunk.height() * 9 / 10) << "frame " << i << " shows the same picture";
+  }
+}
+
 TEST(FormAttesa, AnimationIsNineFramesOf120By32InSixteenColoursLooping) {
   const std::vector<QImage> frames = WaitAnimationFrames();
   ASSERT_EQ(frames.size(), 9u);

@@ -430,12 +430,14 @@ TEST_F(FormMainTest, WithoutTheLanguageLibraryEveryCaptionIsEmpty) {
 
 TEST_F(FormMainTest, EntriesFormACentredLeftAlignedColumn) {
   CreateShown();
+  // Centred in the window as wide as the 800-pixel area leaves it within its borders.
+  const int client = 800 - (form->frameGeometry().width() - form->width());
   int widest = 0;
   for (int i = 0; i < TFormMain::kMenuCount; ++i) widest = std::max(widest, form->EntryLabel(i)->width());
-  for (int i = 0; i < TFormMain::kMenuCount; ++i) EXPECT_EQ(form->EntryLabel(i)->x(), (800 - widest) / 2);
+  for (int i = 0; i < TFormMain::kMenuCount; ++i) EXPECT_EQ(form->EntryLabel(i)->x(), (client - widest) / 2);
   QLabel* heading = form->Label("LabelMenu");
-  EXPECT_EQ(heading->x(), (800 - heading->width()) / 2);
-  EXPECT_EQ(form->Label("LabelFreccia")->x(), (800 - widest) / 2 - 50);
+  EXPECT_EQ(heading->x(), (client - heading->width()) / 2);
+  EXPECT_EQ(form->Label("LabelFreccia")->x(), (client - widest) / 2 - 50);
   for (int i = 1; i < TFormMain::kMenuCount; ++i)
     EXPECT_GT(form->EntryLabel(i)->y(), form->EntryLabel(i - 1)->y()) << "in table order";
 }

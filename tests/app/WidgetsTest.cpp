@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QTest>
+#include <algorithm>
 #include <set>
 
 #include "platform/widgets/AnimationPlayer.h"
@@ -159,7 +161,7 @@ TEST(WidgetScaler, ScalesPositionsSizesFontsAndPanelsOnce) {
   auto* dialog = new QDialog(&window);
   dialog->resize(100, 100);
 
-  EXPECT_TRUE(ScaleForScreen(&window, 1024));
+  EXPECT_TRUE(ScaleToArea(&window, ScaleForArea({1024, 768})));
   EXPECT_EQ(window.size(), QSize(512, 384));
   EXPECT_EQ(box->geometry(), QRect(128, 64, 256, 128));
   EXPECT_EQ(label->geometry(), QRect(13, 13, 102, 26));
@@ -168,16 +170,72 @@ TEST(WidgetScaler, ScalesPositionsSizesFontsAndPanelsOnce) {
   EXPECT_EQ(bar->PanelWidth(0), 640);
   EXPECT_EQ(dialog->size(), QSize(100, 100)) << "a window inside scales itself";
 
-  EXPECT_FALSE(ScaleForScreen(&window, 800));
+  EXPECT_FALSE(ScaleToArea(&window, ScaleForArea({800, 600})));
   EXPECT_EQ(window.size(), QSize(512, 384));
 }
 
 TEST(WidgetScaler, FixedSizesScaleWithTheWindow) {
   QWidget window;
   window.setFixedSize(342, 110);
-  ScaleWidgetTree(&window, 1024, 800);
+  ScaleWidgetTree(&window, ScreenScale{1024, 800});
   EXPECT_EQ(window.size(), QSize(438, 141));
   EXPECT_EQ(window.minimumSize(), window.maximumSize());
+}
+
+struct AreaCase {
+  QSize area;
+  int numerator, denominator;
+};
+
+// What fits 800 x 600 fits the area: wide screens scale by their height, 4:3 and taller
+// ones by their width, as designed.
+TEST(WidgetScaler, ScaleIsTheSmallerOfWidthOver800AndHeightOver600) {
+  for (const AreaCase& c : {AreaCase{{800, 600}, 800, 800},
+                            AreaCase{{1024, 768}, 1024, 800},
+                            AreaCase{{1280, 1024}, 1280, 800},
+                            AreaCase{{768, 1366}, 768, 800},  // a screen turned upright
+                            AreaCase{{1280, 800}, 800, 600},
+                            AreaCase{{1366, 768}, 768, 600},
+                            AreaCase{{1366, 740}, 740, 600},  // a task bar along the top
+                            AreaCase{{1920, 1080}, 1080, 600},
+                            AreaCase{{2560, 1440}, 1440, 600},
+                            AreaCase{{0, 0}, 1, 1},
+                            AreaCase{{-1366, 768}, 1, 1}}) {
+    const ScreenScale scale = ScaleForArea(c.area);
+    EXPECT_EQ(scale.numerator, c.numerator) << c.area.width() << "x" << c.area.height();
+    EXPECT_EQ(scale.denominator, c.denominator) << c.area.width() << "x" << c.area.height();
+    EXPECT_LE(scale.Rounded(kDesignScreenWidth), std::max(c.area.width(), kDesignScreenWidth));
+    EXPECT_LE(scale.Rounded(kDesignScreenHeight), std::max(c.area.height(), kDesignScreenHeight));
+  }
+  const ScreenScale wide = ScaleForArea({1366, 768});
+  EXPECT_EQ(wide.Truncated(530), 678) << "530 x 1.28 = 678.4";
+  EXPECT_EQ(wide.Rounded(342), 438) << "342 x 1.28 = 437.76";
+  EXPECT_EQ(ScaleForArea(DesignProportionedArea(1024)).Factor(), 1.28);
+}
+
+// Shown, a window has a frame; the frame is what must lie in the area.
+TEST(WidgetScaler, WindowsAreCentredInTheAreaByTheirFrame) {
+  const QRect area(1920, 312, 1366, 768);  // a second screen, right of and below the first
+  QDialog window;
+  window.resize(300, 200);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QMargins frame = FrameMargins(&window);
+  ASSERT_FALSE(frame.isNull()) << "the offscreen platform frames its windows";
+  EXPECT_EQ(window.frameGeometry(), window.geometry().marginsAdded(frame));
+  EXPECT_EQ(ClientRoom(&window, area), area.size().shrunkBy(frame));
+
+  CentreInArea(&window, area);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.frameGeometry().center(), area.center());
+
+  window.resize(2000, 1000);  // larger than the area: its corner stays in it
+  CentreInArea(&window, area);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.frameGeometry().topLeft(), area.topLeft());
+
+  QDialog child(&window);  // not shown yet: its owner's frame stands in for its own
+  EXPECT_EQ(FrameMargins(&child), frame);
 }
 
 }  // namespace

@@ -54,12 +54,13 @@ TEST_F(FormConfigTest, ResourceLoadsWithThePagesInOrder) {
 
 struct ScreenCase {
   int width, height;
-  int minHeight, maxHeight, width808;
+  int minHeight, maxHeight, minWidth, maxWidth;
   int editSpacing, comboSpacing, liveSpacing;
 };
 
 class ScreenTest : public FormConfigTest, public ::testing::WithParamInterface<ScreenCase> {};
 
+// Before the window is shown its frame is not known: the constraints are the area's.
 TEST_P(ScreenTest, ConstraintsAndCaptionSpacingsFollowTheScreen) {
   const ScreenCase& c = GetParam();
   FormConfigOptions options;
@@ -67,19 +68,23 @@ TEST_P(ScreenTest, ConstraintsAndCaptionSpacingsFollowTheScreen) {
   CreateOffline(options);
   EXPECT_EQ(form->minimumHeight(), c.minHeight);
   EXPECT_EQ(form->maximumHeight(), c.maxHeight);
-  EXPECT_EQ(form->minimumWidth(), c.width808);
-  EXPECT_EQ(form->maximumWidth(), c.width808);
+  EXPECT_EQ(form->minimumWidth(), c.minWidth);
+  EXPECT_EQ(form->maximumWidth(), c.maxWidth);
   EXPECT_EQ(Control<TValueEditEx>("QorValEditTempCambio").EditLabel()->LabelSpacing(), c.editSpacing);
   EXPECT_EQ(Control<TQorComboBox>("QorComboTipoAcc").ComboLabel()->LabelSpacing(), c.comboSpacing);
   EXPECT_EQ(Control<TQorLabel>("QorLabelGiri").ChildLabel()->LabelSpacing(), c.liveSpacing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenTest,
-                         ::testing::Values(ScreenCase{800, 600, 580, 600, 808, 530, 550, 122},
-                                           // 530 x 1024 / 800 = 678.4, truncated
-                                           ScreenCase{1024, 768, 742, 768, 1034, 678, 704, 156},
-                                           // a minimum above the screen's height raises the maximum
-                                           ScreenCase{1280, 720, 928, 928, 1292, 848, 880, 195}));
+                         ::testing::Values(
+                             // as designed; 808 wide would leave the area
+                             ScreenCase{800, 600, 580, 600, 800, 800, 530, 550, 122},
+                             // 530 x 1024 / 800 = 678.4, truncated
+                             ScreenCase{1024, 768, 742, 768, 1024, 1024, 678, 704, 156},
+                             // wide screens scale by their height: 768 / 600 as 1024 x 768
+                             ScreenCase{1366, 768, 742, 768, 1034, 1366, 678, 704, 156},
+                             // 720 / 600: 580 x 1.2 = 696, 808 x 1.2 = 969.6 truncated
+                             ScreenCase{1280, 720, 696, 720, 969, 1280, 636, 660, 146}));
 
 TEST_F(FormConfigTest, PageKeysWrapAndAltQCloses) {
   CreateOffline();
