@@ -25,6 +25,8 @@ class ConfigWindow {
   virtual void ApplyTexts(TTranslator& translator) = 0;
   // The link opened (with the port's name) or closed.
   virtual void LinkState(bool open, const std::u16string& portName) = 0;
+  // No controller: the live panel says so until the next live data.
+  virtual void ShowLiveValuesUnavailable() = 0;
   // The connection text of its status bar, colour unchanged.
   virtual void SetConnectionText(const QString& text) = 0;
   // Its popup menu (connect, disconnect, the languages), which the main window shares;

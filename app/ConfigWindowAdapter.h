@@ -26,6 +26,7 @@ class ConfigWindowAdapter : public ConfigWindow {
   int Exec() override { return form_->exec(); }
   void ApplyTexts(TTranslator& translator) override { form_->ApplyTexts(translator); }
   void LinkState(bool open, const std::u16string& portName) override { form_->LinkState(open, portName); }
+  void ShowLiveValuesUnavailable() override { form_->ShowLiveValuesUnavailable(); }
   void SetConnectionText(const QString& text) override {
     if (auto* bar = form_->template findChild<PanelStatusBar*>("LMDStatusBarMain")) bar->SetPanelText(0, text);
   }

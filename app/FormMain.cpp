@@ -325,6 +325,8 @@ void TFormMain::FormShow() {
   module_.Translator()->SetLanguage(settings_.GetIntData(kLanguageSetting));
   toolkit_texts_.Apply(module_.Translator()->Language());
   ApplyInterfaceTexts(module_, *this, config_);
+  // The texts redisplay every value; without a link the live ones are not available.
+  if (config_ && !LinkOpen()) config_->ShowLiveValuesUnavailable();
   if (LibraryLoaded()) status_bar_->SetPanelText(0, ConnectionText(LinkOpen()));
   LayOutEntries();
 }

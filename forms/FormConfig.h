@@ -46,6 +46,8 @@ class TFormConfig : public QDialog, public Component {
   void ApplyTexts(TTranslator& translator);
   // The link opened or closed; the port's name is shown while it is open.
   void LinkState(bool open, const std::u16string& portName);
+  // The live panel says "n.d." and its lamps are dark until the next live data.
+  void ShowLiveValuesUnavailable();
 
   // The data module's hooks.
   void UpdateOptionalFields();
@@ -97,7 +99,6 @@ class TFormConfig : public QDialog, public Component {
   void ChooseLanguage(int language);
   bool IsFirstKeyReceiver(const QObject* watched) const;
   void LinkClosed();
-  void ShowLiveValuesUnavailable();
   void LinkOpened(const std::u16string& portName);
   bool LinkIsOpen() const;
   void SetShown(const char* name, bool shown);

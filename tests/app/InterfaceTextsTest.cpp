@@ -82,10 +82,13 @@ const TextRow kTexts[] = {
   {14,  Where::MainWindow, "MenuComunicazione", Part::Entry, 0},
   {15,  Where::MainWindow, "ActionDisconnect"},
   {15,  Where::MainWindow, "MenuComunicazione", Part::Entry, 1},
+  {153, Where::MainWindow, "ActionReconnect"},
+  {153, Where::MainWindow, "MenuComunicazione", Part::Entry, 2},
 
   {3,   Where::ConfigWindow, "FormConfig"},
   {14,  Where::ConfigWindow, "PopupMenuConfig", Part::Entry, 0},
   {15,  Where::ConfigWindow, "PopupMenuConfig", Part::Entry, 1},
+  {153, Where::ConfigWindow, "PopupMenuConfig", Part::Entry, 2},
   {22,  Where::ConfigWindow, "ButtonReset"},
   {23,  Where::ConfigWindow, "TabSheet1"},
   {24,  Where::ConfigWindow, "TabSheet2"},

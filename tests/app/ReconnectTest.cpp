@@ -3,6 +3,7 @@
 // switched off and on, or an adapter resets.
 
 #include <QAction>
+#include <QMenu>
 #include <QMessageBox>
 #include <chrono>
 #include <cstdlib>
@@ -204,6 +205,7 @@ class ReconnectTimerTest : public AppFixture {
   }
 
   int Identifications() const { return link.Count("ReadIdentification"); }
+  PanelStatusBar& ConfigStatusBar() { return *config->Window().StatusBar(); }
 
   test::FakeLink link;  // outlives the data module that uses it
 };
@@ -232,6 +234,18 @@ TEST_F(ReconnectTimerTest, NoTryWhileTheUserAnswersAMessage) {
   box.close();
   Wait(3000ms);
   EXPECT_GT(Identifications(), before) << "the tries go on once the message is answered";
+}
+
+TEST_F(ReconnectTimerTest, ALanguageChosenWhileReconnectingKeepsTheLostLinkInView) {
+  link.open = false;
+  SerQorHostMessage(MSG_LINK_STATE, 0, 0);
+  ProcessEvents();
+  TQorLabel* speed = config->Window().Control<TQorLabel>("QorLabelGiri");
+  ASSERT_EQ(speed->text(), "n.d.");
+  form->PopupMenu()->findChild<QAction*>("MenuLingua1")->trigger();
+  EXPECT_EQ(speed->text(), "n.d.") << "the new texts show no stale live value";
+  for (PanelStatusBar* bar : {form->StatusBar(), &ConfigStatusBar()})
+    EXPECT_EQ(bar->PanelText(0), "Link lost: reconnecting...");
 }
 
 }  // namespace
