@@ -19,6 +19,7 @@ class QtTestEnvironment : public ::testing::Environment {
     char pattern[] = "/tmp/vzt-app-test-XXXXXX";
     if (const char* made = ::mkdtemp(pattern)) folder_ = made;
     ::setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", folder_.c_str(), 1);  // and restore points
     application_ = std::make_unique<QApplication>(argc_, argv_);
     vzt::RunMainThreadCallsInEventLoop();
   }

@@ -1,0 +1,72 @@
+#include "app/DifferencesTable.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "components/translator/Translator.h"
+
+namespace vzt {
+
+namespace {
+
+enum : int { kTextParameter = 410, kTextFileKey = 411, kTextUnit = 412, kTextNoDifferences = 429 };
+
+}  // namespace
+
+QString InterfaceText(TTranslator* translator, int id, const char* fallback) {
+  const std::u16string text = translator ? translator->GetString(id, 0) : std::u16string();
+  return text.empty() ? QString::fromUtf8(fallback) : QString::fromStdU16String(text);
+}
+
+DifferencesTable::DifferencesTable(QWidget* parent) : QTableWidget(0, 5, parent) {
+  setObjectName("DifferencesTable");
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  verticalHeader()->hide();
+  horizontalHeader()->setStretchLastSection(true);
+}
+
+void DifferencesTable::Show(const std::vector<ParameterDifference>& differences,
+                            TTranslator* translator, const QString& headingA,
+                            const QString& headingB) {
+  differences_ = differences;
+  heading_a_ = headingA;
+  heading_b_ = headingB;
+  setHorizontalHeaderLabels({InterfaceText(translator, kTextParameter, "Parameter"),
+                             InterfaceText(translator, kTextFileKey, "File key"), headingA,
+                             headingB, InterfaceText(translator, kTextUnit, "Unit")});
+  clearContents();
+  setRowCount(static_cast<int>(differences.size()));
+  for (int row = 0; row < rowCount(); ++row) {
+    const ParameterDifference& d = differences[static_cast<std::size_t>(row)];
+    const QString cells[] = {QString::fromStdU16String(d.caption), QString::fromStdString(d.key),
+                             QString::fromStdString(d.a), QString::fromStdString(d.b),
+                             QString::fromStdString(d.unit)};
+    for (int column = 0; column < 5; ++column)
+      setItem(row, column, new QTableWidgetItem(cells[column]));
+  }
+  if (differences.empty()) {
+    setRowCount(1);
+    setItem(0, 0, new QTableWidgetItem(InterfaceText(translator, kTextNoDifferences, "No differences.")));
+  }
+  resizeColumnsToContents();
+}
+
+QString DifferencesTable::Text() const {
+  return QString::fromStdString(
+      DifferencesAsText(differences_, heading_a_.toStdString(), heading_b_.toStdString()));
+}
+
+void DifferencesTable::CopyAsText() const { QApplication::clipboard()->setText(Text()); }
+
+void DifferencesTable::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    CopyAsText();
+    return;
+  }
+  QTableWidget::keyPressEvent(event);
+}
+
+}  // namespace vzt

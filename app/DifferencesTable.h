@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QTableWidget>
+#include <string>
+#include <vector>
+
+#include "session/ConfigurationCompare.h"
+
+namespace vzt {
+
+class TTranslator;
+
+// The differences between two configurations: parameter caption, file key, value A, value B
+// and unit, in the interface language. Ctrl+C (or CopyAsText) puts them on the clipboard as
+// tab-separated text.
+class DifferencesTable : public QTableWidget {
+ public:
+  explicit DifferencesTable(QWidget* parent = nullptr);
+
+  void Show(const std::vector<ParameterDifference>& differences, TTranslator* translator,
+            const QString& headingA, const QString& headingB);
+  // The table as the clipboard gets it.
+  QString Text() const;
+  void CopyAsText() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  std::vector<ParameterDifference> differences_;
+  QString heading_a_, heading_b_;
+};
+
+// A text of the language library, or `fallback` when it has none.
+QString InterfaceText(TTranslator* translator, int id, const char* fallback);
+
+}  // namespace vzt

@@ -1,0 +1,44 @@
+#include "app/LoadCheck.h"
+
+#include <QString>
+
+#include "app/DifferencesTable.h"
+#include "datamodule/Host.h"
+
+namespace vzt {
+
+namespace {
+
+enum : int { kTextTook = 417, kTextNotTaken = 418, kTextNotVerified = 426, kTextCaption = 427 };
+
+QString DifferenceLines(const std::vector<ParameterDifference>& differences) {
+  QString lines;
+  for (const auto& d : differences) {
+    const QString unit = d.unit.empty() ? QString() : " " + QString::fromStdString(d.unit);
+    lines += "\n" + QString::fromStdU16String(d.caption) + " (" + QString::fromStdString(d.key) +
+             "): " + QString::fromStdString(d.a) + unit + " → " + QString::fromStdString(d.b) + unit;
+  }
+  return lines;
+}
+
+}  // namespace
+
+void ShowLoadCheck(Host& host, TTranslator* translator, const LoadVerification& verification) {
+  const QString caption = InterfaceText(translator, kTextCaption, "Load check");
+  QString text;
+  MessageIcon icon = MessageIcon::Warning;
+  if (!verification.compared) {
+    text = InterfaceText(translator, kTextNotVerified, "The load could not be verified: %1")
+               .arg(QString::fromStdString(verification.error));
+  } else if (verification.Took()) {
+    text = InterfaceText(translator, kTextTook, "The controller holds every value of the file.");
+    icon = MessageIcon::Information;
+  } else {
+    text = InterfaceText(translator, kTextNotTaken, "Parameters the controller did not take: %1")
+               .arg(verification.differences.size()) +
+           DifferenceLines(verification.differences);
+  }
+  host.ShowMessageBox(MessageOwner::MainWindow, text.toStdU16String(), caption.toStdU16String(), icon);
+}
+
+}  // namespace vzt

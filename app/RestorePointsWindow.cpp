@@ -1,0 +1,159 @@
+#include "app/RestorePointsWindow.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/DifferencesTable.h"
+#include "app/LoadCheck.h"
+#include "components/comm/DataRefresher.h"
+#include "datamodule/Host.h"
+#include "datamodule/SerialDataModule.h"
+#include "session/RestorePointKeeper.h"
+
+namespace vzt {
+
+namespace {
+
+enum : int {
+  kTextCaption = 400,
+  kTextTime = 402,
+  kTextReason = 403,
+  kTextIdentification = 404,
+  kTextDiffering = 405,
+  kTextReasonConnect = 406,  // then before load, before erase, before restore
+  kTextRestore = 413,
+  kTextCopy = 414,
+  kTextClose = 415,
+  kTextControllerNow = 420,
+  kTextFile = 421,
+  kTextNone = 425,
+  kTextConfirm = 428,
+};
+
+int ReasonTextId(RestoreReason reason) { return kTextReasonConnect + static_cast<int>(reason); }
+
+// "2026-12-12T17:13:00.123Z" as local time, to the second.
+QString LocalTime(const std::string& utc) {
+  QDateTime time = QDateTime::fromString(QString::fromStdString(utc), Qt::ISODateWithMs);
+  return time.isValid() ? time.toLocalTime().toString("yyyy-MM-dd HH:mm:ss")
+                        : QString::fromStdString(utc);
+}
+
+std::vector<ParameterDifference> DifferencesFromNow(TSerialDataModule& module, const RestorePoint& point,
+                                                    bool* readable) {
+  std::string error;
+  auto file = ConfigurationFile::Open(point.file, error);
+  *readable = file != nullptr;
+  if (!file) return {};
+  TCustomIniFile& ini = file->Ini();
+  return vzt::Differences(module, HeldValue, [&ini](TQorNumber& item) { return FileValue(item, ini); });
+}
+
+}  // namespace
+
+RestorePointsWindow::RestorePointsWindow(TSerialDataModule& module, Host& host,
+                                         RestorePointKeeper& keeper, QWidget* parent)
+    : QDialog(parent), module_(module), host_(host), keeper_(keeper) {
+  setObjectName("RestorePointsWindow");
+  TTranslator* t = module_.Translator();
+  setWindowTitle(InterfaceText(t, kTextCaption, "Restore points…").remove(QChar(0x2026)));
+  list_ = new QTableWidget(0, 4, this);
+  list_->setObjectName("RestorePointList");
+  list_->setHorizontalHeaderLabels({InterfaceText(t, kTextTime, "Time"), InterfaceText(t, kTextReason, "Reason"),
+                                    InterfaceText(t, kTextIdentification, "Identification"),
+                                    InterfaceText(t, kTextDiffering, "Parameters differing")});
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->verticalHeader()->hide();
+  list_->horizontalHeader()->setStretchLastSection(true);
+  differences_ = new DifferencesTable(this);
+  restore_ = new QPushButton(InterfaceText(t, kTextRestore, "Restore"), this);
+  restore_->setObjectName("RestoreButton");
+  auto* copy = new QPushButton(InterfaceText(t, kTextCopy, "Copy"), this);
+  copy->setObjectName("CopyButton");
+  auto* close = new QPushButton(InterfaceText(t, kTextClose, "Close"), this);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(restore_);
+  buttons->addWidget(copy);
+  buttons->addStretch();
+  buttons->addWidget(close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(list_, 2);
+  layout->addWidget(differences_, 3);
+  layout->addLayout(buttons);
+  connect(list_, &QTableWidget::itemSelectionChanged, this, [this] { ShowSelected(); });
+  connect(restore_, &QPushButton::clicked, this, [this] { Restore(); });
+  connect(copy, &QPushButton::clicked, this, [this] { differences_->CopyAsText(); });
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  resize(900, 600);
+  Refill();
+}
+
+void RestorePointsWindow::Refill() {
+  const RestorePointStore& store = keeper_.Store();
+  points_ = ControllerConnected(module_) ? store.List(IdentificationHex(module_.IdentificationRecord()))
+                                         : store.ListAll();
+  TTranslator* t = module_.Translator();
+  list_->clearContents();
+  list_->setRowCount(static_cast<int>(points_.size()));
+  for (int row = 0; row < list_->rowCount(); ++row) {
+    const RestorePoint& p = points_[static_cast<std::size_t>(row)];
+    bool readable = false;
+    const auto differing = DifferencesFromNow(module_, p, &readable).size();
+    const QString cells[] = {LocalTime(p.time), InterfaceText(t, ReasonTextId(p.reason), ""),
+                             QString::fromStdString(p.identification),
+                             readable ? QString::number(differing) : QString("?")};
+    for (int column = 0; column < 4; ++column) list_->setItem(row, column, new QTableWidgetItem(cells[column]));
+  }
+  if (points_.empty()) {
+    list_->setRowCount(1);
+    list_->setItem(0, 0, new QTableWidgetItem(InterfaceText(t, kTextNone, "No restore points yet.")));
+  }
+  list_->resizeColumnsToContents();
+  restore_->setEnabled(false);
+  if (!points_.empty()) list_->selectRow(0);
+}
+
+int RestorePointsWindow::SelectedIndex() const {
+  const auto rows = list_->selectionModel()->selectedRows();
+  if (rows.isEmpty()) return -1;
+  const int row = rows.first().row();
+  return row < static_cast<int>(points_.size()) ? row : -1;
+}
+
+void RestorePointsWindow::ShowSelected() {
+  const int index = SelectedIndex();
+  restore_->setEnabled(index >= 0 && ControllerConnected(module_));
+  if (index < 0) return;
+  bool readable = false;
+  TTranslator* t = module_.Translator();
+  differences_->Show(DifferencesFromNow(module_, points_[static_cast<std::size_t>(index)], &readable), t,
+                     InterfaceText(t, kTextControllerNow, "Controller now"), InterfaceText(t, kTextFile, "File"));
+}
+
+void RestorePointsWindow::Restore() {
+  const int index = SelectedIndex();
+  if (index < 0 || !ControllerConnected(module_)) return;
+  const RestorePoint point = points_[static_cast<std::size_t>(index)];
+  TTranslator* t = module_.Translator();
+  const auto answer = host_.ShowMessageBox(
+      MessageOwner::MainWindow, InterfaceText(t, kTextConfirm, "Load this configuration into the controller?").toStdU16String(),
+      windowTitle().toStdU16String(), MessageIcon::Question, MessageButtons::YesNo);
+  if (answer != MessageResult::Yes) return;
+  TDataRefresher* refresher = module_.DataRefresher();
+  const bool wasEnabled = refresher->GetEnabled();
+  if (!module_.PauseRefresher()) return;
+  keeper_.Take(module_, RestoreReason::BeforeRestore);
+  module_.Load(point.file.string());
+  const LoadVerification verification = VerifyAgainstController(module_, point.file);
+  refresher->SetEnabled(wasEnabled);
+  ShowLoadCheck(host_, t, verification);
+  Refill();
+}
+
+}  // namespace vzt
