@@ -81,6 +81,10 @@ std::string IsoLocalTime(std::int64_t wallMs) {
   return out;
 }
 
+// 9999-01-01T00:00:00Z: from here on a zone's offset could carry a time into a year of five
+// digits.
+constexpr std::int64_t kYear9999Ms = 253370764800000;
+
 // Reads back exactly what IsoLocalTime writes: YYYY-MM-DDTHH:MM:SS.mmm+HH:MM.
 std::optional<std::int64_t> ParseIsoTime(std::string_view text) {
   if (text.size() != 29) return std::nullopt;
@@ -106,7 +110,11 @@ std::optional<std::int64_t> ParseIsoTime(std::string_view text) {
   utc.tm_min = *minute;
   utc.tm_sec = *second;
   const std::int64_t offset = (*zoneHours * 60 + *zoneMinutes) * 60 * (text[23] == '-' ? -1 : 1);
-  return (static_cast<std::int64_t>(timegm(&utc)) - offset) * 1000 + *ms;
+  const std::int64_t ms_since_epoch = (static_cast<std::int64_t>(timegm(&utc)) - offset) * 1000 + *ms;
+  // Only times IsoLocalTime writes in four-digit years in any zone: none before the epoch
+  // (no recording is older), none from the year 9999 on.
+  if (ms_since_epoch < 0 || ms_since_epoch >= kYear9999Ms) return std::nullopt;
+  return ms_since_epoch;
 }
 
 void AppendHex(std::string& out, std::span<const std::uint8_t> bytes) {

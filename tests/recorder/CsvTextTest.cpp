@@ -56,8 +56,12 @@ TEST(CsvText, LocalTimeCarriesMillisecondsAndOffsetAndReadsBack) {
 TEST(CsvText, RejectsDamagedTimes) {
   for (const char* text : {"", "2025-12-12T17:00:00.250", "2025-12-12 17:00:00.250+01:00",
                            "2025-13-12T17:00:00.250+01:00", "2025-12-12T17:00:0x.250+01:00",
-                           "2025-12-12T17:00:00.250*01:00"})
+                           "2025-12-12T17:00:00.250*01:00",
+                           // Times the writer cannot write back in four-digit years.
+                           "0026-12-12T17:00:00.500+00:00", "1969-12-31T23:59:59.999+00:00",
+                           "1970-01-01T00:30:00.000+01:00", "9999-12-31T23:59:59.999-23:59"})
     EXPECT_FALSE(ParseIsoTime(text).has_value()) << text;
+  EXPECT_EQ(ParseIsoTime("1970-01-01T00:00:00.000+00:00"), 0);
 }
 
 TEST(CsvText, HexBytesBothWays) {
