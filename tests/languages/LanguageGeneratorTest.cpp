@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,22 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The program's text ids: how many, and the highest.
+int ProgramTextCount() {
+  int count = 0;
+  for (const vzt::TextIdRange& r : vzt::kProgramTextIds) count += r.last - r.first + 1;
+  return count;
+}
+
+int HighestProgramTextId() {
+  int highest = 0;
+  for (const vzt::TextIdRange& r : vzt::kProgramTextIds) highest = std::max(highest, r.last);
+  return highest;
+}
+
+// A block size with room for every text id, and none to spare.
+const std::string kRoom = std::to_string(HighestProgramTextId() + 1);
 
 class LanguageGenerator : public ::testing::Test {
  protected:
@@ -66,15 +83,17 @@ class LanguageGenerator : public ::testing::Test {
 TEST_F(LanguageGenerator, WritesTheCountsAndEveryLanguagesTexts) {
   fs::path a = Write("a.txt", CompleteLanguage("Alpha"));
   fs::path b = Write("b.txt", CompleteLanguage("Beta"));
-  ASSERT_EQ(Run("--strings 160 --output " + output.string() + " " + a.string() + " " + b.string()),
+  ASSERT_EQ(Run("--strings " + kRoom + " --output " + output.string() + " " + a.string() + " " +
+                b.string()),
             0)
       << messages;
   std::string source = Read(output);
   EXPECT_NE(source.find("*count = 2;"), std::string::npos);
-  EXPECT_NE(source.find("*count = 160;"), std::string::npos);
-  // Beta's name is string id 160, after Alpha's 109 texts.
-  EXPECT_NE(source.find("{160, "), std::string::npos);
-  EXPECT_NE(source.find("kTable = {vzt::kStringTableMagic, vzt::kStringTableVersion, 218, "),
+  EXPECT_NE(source.find("*count = " + kRoom + ";"), std::string::npos);
+  // Beta's name is the first string id of the second block, after Alpha's texts.
+  EXPECT_NE(source.find("{" + kRoom + ", "), std::string::npos);
+  const std::string entries = std::to_string(2 * ProgramTextCount());
+  EXPECT_NE(source.find("kTable = {vzt::kStringTableMagic, vzt::kStringTableVersion, " + entries + ", "),
             std::string::npos);
   EXPECT_FALSE(fs::exists(output.string() + ".tmp"));
 }
@@ -84,7 +103,8 @@ TEST_F(LanguageGenerator, BadFileFailsAndLeavesThePreviousSource) {
   fs::path good = Write("good.txt", CompleteLanguage("Good"));
   fs::path bad = Write("bad.txt", "0\tBad\n6\tEs\\qci\n");
   EXPECT_EQ(
-      Run("--strings 200 --output " + output.string() + " " + good.string() + " " + bad.string()),
+      Run("--strings " + kRoom + " --output " + output.string() + " " + good.string() + " " +
+          bad.string()),
       1);
   EXPECT_NE(messages.find(bad.string() + ":2: unknown escape"), std::string::npos) << messages;
   EXPECT_NE(messages.find(bad.string() + ":2: the file ends without texts for ids 1-5, 7-102"),
@@ -99,14 +119,15 @@ TEST_F(LanguageGenerator, RefusesImpossibleSizesAndMissingFiles) {
     std::string arguments;
     std::string message;
   };
+  const std::string highest = std::to_string(HighestProgramTextId());
   const Case cases[] = {
-      {"--strings 150 --output " + output.string() + " " + good.string(),
-       "no room for text id 150"},
+      {"--strings " + highest + " --output " + output.string() + " " + good.string(),
+       "no room for text id " + highest},
       {"--strings many --output " + output.string() + " " + good.string(), "needs a number"},
       {"--strings 40000 --output " + output.string() + " " + good.string() + " " + good.string(),
        "16 bits"},
-      {"--strings 200 " + good.string(), "usage"},
-      {"--strings 200 --output " + output.string() + " " + (dir / "none.txt").string(),
+      {"--strings " + kRoom + " " + good.string(), "usage"},
+      {"--strings " + kRoom + " --output " + output.string() + " " + (dir / "none.txt").string(),
        "none.txt:1: cannot be read"},
   };
   for (const Case& c : cases) {
