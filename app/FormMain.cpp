@@ -56,6 +56,8 @@ const ActionRow kActions[] = {
     {"ActionSalvaFile", "Salva configurazione attuale", Qt::Key_F2, &TFormMain::ActionSalvaFileExecute, true},
     {"ActionCaricaFile", "Carica nuova configurazione", Qt::Key_F3, &TFormMain::ActionCaricaFileExecute, true},
     {"ActionEsci", "Esci", Qt::Key_F5, &TFormMain::ActionEsciExecute, true},
+    {"ActionPuntiRipristino", "Punti di ripristino…", Qt::Key_F7, &TFormMain::ActionPuntiRipristinoExecute, true},
+    {"ActionConfronta", "Confronta con file…", QKeyCombination(), &TFormMain::ActionConfrontaExecute, true},
     {"ActionConnect", "Connetti", Qt::CTRL | Qt::Key_C, &TFormMain::ActionConnectExecute, true},
     {"ActionDisconnect", "Disconnetti", Qt::CTRL | Qt::Key_D, &TFormMain::ActionDisconnectExecute, false},
     {"ActionAbout", "About", QKeyCombination(), &TFormMain::ActionAboutExecute, true},
@@ -73,7 +75,8 @@ struct MenuRow {
   std::vector<MenuItemRow> items;
 };
 const MenuRow kMenuBar[] = {
-    {"MenuFile", "", {{"MenuFileEsci", "ActionEsci"}}},
+    {"MenuFile", "", {{"MenuFilePuntiRipristino", "ActionPuntiRipristino"},
+                      {"MenuFileConfronta", "ActionConfronta"}, {"MenuFileEsci", "ActionEsci"}}},
     {"MenuComunicazione", "Comunicazione",
      {{"MenuComunicazioneConnetti", "ActionConnect"},
       {"MenuComunicazioneDisconnetti", "ActionDisconnect"},
@@ -124,6 +127,8 @@ constexpr char kTagProperty[] = "Tag";
 constexpr int kTextVersionWord = 150;
 constexpr int kTextReconnecting = 151;
 constexpr int kTextOtherController = 152;
+constexpr int kTextRestorePoints = 400;
+constexpr int kTextCompareWithFile = 401;
 constexpr int kArrowGap = 50;
 constexpr int kEntryFontPixels = 48;
 constexpr int kStatusFontPixels = 16;
@@ -325,6 +330,11 @@ void TFormMain::FormShow() {
   module_.Translator()->SetLanguage(settings_.GetIntData(kLanguageSetting));
   toolkit_texts_.Apply(module_.Translator()->Language());
   ApplyInterfaceTexts(module_, *this, config_);
+  for (const auto& [action, id] : {std::pair{"ActionPuntiRipristino", kTextRestorePoints},
+                                   std::pair{"ActionConfronta", kTextCompareWithFile}}) {
+    const std::u16string text = module_.Translator()->GetString(id, 0);
+    if (!text.empty()) Action(action)->setText(QString::fromStdU16String(text));
+  }
   // The texts redisplay every value; without a link the live ones are not available.
   if (config_ && !LinkOpen()) config_->ShowLiveValuesUnavailable();
   if (LibraryLoaded()) status_bar_->SetPanelText(0, ConnectionText(LinkOpen()));
@@ -524,18 +534,30 @@ void TFormMain::RunFileCommand(FileDialogKind kind) {
   const bool wasEnabled = refresher->GetEnabled();
   if (!module_.PauseRefresher()) return;  // the refresher stays stopped
   const std::string file = QFile::encodeName(name).toStdString();
-  if (kind == FileDialogKind::Save)
+  if (kind == FileDialogKind::Save) {
     module_.Save(file);
-  else
+  } else {
+    if (beforeLoad) beforeLoad();
     module_.Load(file);
+    if (afterLoad) afterLoad(file);
+  }
   refresher->SetEnabled(wasEnabled);
 }
 
 void TFormMain::ActionEsciExecute() { close(); }
 
+void TFormMain::ActionPuntiRipristinoExecute() {
+  if (onShowRestorePoints) onShowRestorePoints(this);
+}
+
+void TFormMain::ActionConfrontaExecute() {
+  if (onCompareWithFile) onCompareWithFile(this);
+}
+
 void TFormMain::ActionConnectExecute() {
   StopRetriesForUser();
   const std::u16string failure = module_.ConnectFailureText(module_.Connect(kConnectPort, 0));
+  if (LinkOpen() && onConnected) onConnected();
   if (!failure.empty()) ShowError(failure);
 }
 

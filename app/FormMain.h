@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QSize>
+#include <functional>
 #include <string>
 
 #include "app/BrandingLibrary.h"
@@ -57,6 +58,13 @@ class TFormMain : public QMainWindow {
   void ActionConnectExecute();
   void ActionDisconnectExecute();
   void ActionAboutExecute();
+  // Restore points and comparing configurations, which the program supplies.
+  void ActionPuntiRipristinoExecute();
+  void ActionConfrontaExecute();
+  std::function<void(QWidget* from)> onShowRestorePoints, onCompareWithFile;
+  // After a connect that opened the link; before a file is loaded; after it was loaded.
+  std::function<void()> onConnected, beforeLoad;
+  std::function<void(const std::string& file)> afterLoad;
 
   // Language, texts, status and layout: run at every show and after a language choice.
   void FormShow();

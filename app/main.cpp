@@ -12,8 +12,10 @@
 #include "app/MainThreadWake.h"
 #include "app/ProgramIcon.h"
 #include "app/QtHost.h"
+#include "app/RestorePointsFeature.h"
 #include "datamodule/SerialDataModule.h"
 #include "forms/FormConfig.h"
+#include "platform/widgets/PanelStatusBar.h"
 
 namespace {
 
@@ -31,6 +33,17 @@ void RunProgram(QApplication& application) {
   host.SetConfigWindow(config.get());
   formMain.SetConfigWindow(config.get());
   vzt::LinkMessageRouter::Install(&module, &formMain, config.get());
+  // Restore points after a connect and before a load or an erase; loads are checked.
+  vzt::RestorePointsFeature restorePoints(
+      module, host, vzt::RestorePointStore(vzt::RestorePointStore::DefaultRoot()),
+      [](QWidget* parent) { return vzt::AskConfigurationFileName(vzt::FileDialogKind::Open, parent); },
+      [&formMain](const QString& text) { formMain.StatusBar()->SetPanelText(1, text); });
+  formMain.onShowRestorePoints = [&restorePoints](QWidget* from) { restorePoints.ShowRestorePoints(from); };
+  formMain.onCompareWithFile = [&restorePoints](QWidget* from) { restorePoints.ShowCompare(from); };
+  formMain.onConnected = [&restorePoints] { restorePoints.AfterConnect(); };
+  formMain.beforeLoad = [&restorePoints] { restorePoints.BeforeLoad(); };
+  formMain.afterLoad = [&restorePoints](const std::string& file) { restorePoints.AfterLoad(file); };
+  config->Window().beforeErase = [&restorePoints] { restorePoints.BeforeErase(); };
 
   formMain.show();
   if (ConnectAtStart(QApplication::arguments()))

@@ -393,6 +393,7 @@ void TFormConfig::ButtonResetClick(Component*) {
     host->SetBusyCursor(false);
     return;
   }
+  if (beforeErase) beforeErase();
   if (TQorNumber* checkup = module_.Number("Checkup")) checkup->SetInt(kEraseCommand);
   Wait(kEraseSettleMs);
   module_.ReadAll();

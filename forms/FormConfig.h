@@ -41,6 +41,9 @@ class TFormConfig : public QDialog, public Component {
   TFormConfig(TSerialDataModule& module, QWidget* parent = nullptr, FormConfigOptions options = {});
   ~TFormConfig() override;
 
+  // Runs just before the memory is erased (the program keeps a restore point there).
+  std::function<void()> beforeErase;
+
   // The window's texts in the translator's language; the lists are refilled and show their
   // items' values again.
   void ApplyTexts(TTranslator& translator);
