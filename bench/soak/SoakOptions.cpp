@@ -41,7 +41,8 @@ const std::vector<Option>& Options() {
 
 ParsedSoakOptions ParseSoakOptions(std::span<const std::string_view> args) {
   SoakOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  // Every option but --help takes a value: they come in pairs.
+  for (std::size_t i = 0; i < args.size(); i += 2) {
     if (args[i] == "--help") return {};
     const Option* found = nullptr;
     for (const Option& o : Options())
@@ -49,7 +50,6 @@ ParsedSoakOptions ParseSoakOptions(std::span<const std::string_view> args) {
     if (!found) return {std::nullopt, "unknown option " + std::string(args[i])};
     if (i + 1 >= args.size() || !found->apply(args[i + 1], options))
       return {std::nullopt, "bad value for " + std::string(args[i])};
-    ++i;
   }
   return {options, {}};
 }
