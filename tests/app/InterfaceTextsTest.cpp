@@ -77,7 +77,9 @@ const TextRow kTexts[] = {
   {11,  Where::MainWindow, "MenuFile"},
   {12,  Where::MainWindow, "MenuComunicazione"},
   {13,  Where::MainWindow, "ActionEsci"},
-  {13,  Where::MainWindow, "MenuFile", Part::Entry, 0},
+  {13,  Where::MainWindow, "MenuFile", Part::Entry, 2},  // after restore points and compare
+  {400, Where::MainWindow, "ActionPuntiRipristino"},
+  {401, Where::MainWindow, "ActionConfronta"},
   {14,  Where::MainWindow, "ActionConnect"},
   {14,  Where::MainWindow, "MenuComunicazione", Part::Entry, 0},
   {15,  Where::MainWindow, "ActionDisconnect"},
