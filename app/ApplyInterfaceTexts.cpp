@@ -30,7 +30,8 @@ constexpr TextRow kMainWindowTexts[] = {
 constexpr TextRow kMainMenuTexts[] = {
     {11, "MenuFile"},          {13, "ActionEsci"},       {12, "MenuComunicazione"},
     {14, "ActionConnect"},     {15, "ActionDisconnect"}, {7, "MenuAiuto"},
-    {8, "ActionAbout"},        {153, "ActionReconnect"},
+    {8, "ActionAbout"},        {153, "ActionReconnect"},  {180, "ActionGrafico"},
+    {180, "MenuGrafico"},
 };
 
 void SetCaption(TFormMain& window, const char* target, const QString& text) {

@@ -56,6 +56,7 @@ const ActionRow kActions[] = {
     {"ActionSalvaFile", "Salva configurazione attuale", Qt::Key_F2, &TFormMain::ActionSalvaFileExecute, true},
     {"ActionCaricaFile", "Carica nuova configurazione", Qt::Key_F3, &TFormMain::ActionCaricaFileExecute, true},
     {"ActionEsci", "Esci", Qt::Key_F5, &TFormMain::ActionEsciExecute, true},
+    {"ActionGrafico", "Grafico in tempo reale", Qt::Key_F6, &TFormMain::ActionGraficoExecute, true},
     {"ActionPuntiRipristino", "Punti di ripristino…", Qt::Key_F7, &TFormMain::ActionPuntiRipristinoExecute, true},
     {"ActionConfronta", "Confronta con file…", QKeyCombination(), &TFormMain::ActionConfrontaExecute, true},
     {"ActionConnect", "Connetti", Qt::CTRL | Qt::Key_C, &TFormMain::ActionConnectExecute, true},
@@ -81,6 +82,7 @@ const MenuRow kMenuBar[] = {
      {{"MenuComunicazioneConnetti", "ActionConnect"},
       {"MenuComunicazioneDisconnetti", "ActionDisconnect"},
       {"MenuComunicazioneRiconnetti", "ActionReconnect"}}},
+    {"MenuGrafico", "Grafico", {{"MenuGraficoLive", "ActionGrafico"}}},
     {"MenuAiuto", "&Aiuto", {{"MenuAiutoAbout", "ActionAbout"}}},
 };
 
@@ -545,6 +547,10 @@ void TFormMain::RunFileCommand(FileDialogKind kind) {
 }
 
 void TFormMain::ActionEsciExecute() { close(); }
+
+void TFormMain::ActionGraficoExecute() {
+  if (onShowChart) onShowChart(this);
+}
 
 void TFormMain::ActionPuntiRipristinoExecute() {
   if (onShowRestorePoints) onShowRestorePoints(this);

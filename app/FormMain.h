@@ -65,6 +65,9 @@ class TFormMain : public QMainWindow {
   // After a connect that opened the link; before a file is loaded; after it was loaded.
   std::function<void()> onConnected, beforeLoad;
   std::function<void(const std::string& file)> afterLoad;
+  // The live chart window, which the program supplies.
+  void ActionGraficoExecute();
+  std::function<void(QWidget* from)> onShowChart;
 
   // Language, texts, status and layout: run at every show and after a language choice.
   void FormShow();

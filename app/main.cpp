@@ -6,9 +6,11 @@
 #include <exception>
 #include <memory>
 
+#include "app/ChartWindow.h"
 #include "app/ConfigWindowAdapter.h"
 #include "app/FormMain.h"
 #include "app/LinkMessageRouter.h"
+#include "app/LiveTrace.h"
 #include "app/MainThreadWake.h"
 #include "app/ProgramIcon.h"
 #include "app/QtHost.h"
@@ -21,6 +23,12 @@ namespace {
 
 // "--connect": connect as soon as the main window shows, as the connect command does.
 bool ConnectAtStart(const QStringList& arguments) { return arguments.contains("--connect"); }
+
+// "--replay FILE": show a recording in the chart window, no controller needed.
+QString ReplayAtStart(const QStringList& arguments) {
+  const qsizetype at = arguments.indexOf("--replay");
+  return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : QString();
+}
 
 void RunProgram(QApplication& application) {
   vzt::QtHost host;
@@ -44,10 +52,19 @@ void RunProgram(QApplication& application) {
   formMain.beforeLoad = [&restorePoints] { restorePoints.BeforeLoad(); };
   formMain.afterLoad = [&restorePoints](const std::string& file) { restorePoints.AfterLoad(file); };
   config->Window().beforeErase = [&restorePoints] { restorePoints.BeforeErase(); };
+  // The live data and its recording outlive the chart window; they end with the program.
+  vzt::LiveTrace trace(module, [&formMain] { return formMain.Reconnecting(); });
+  const auto showChart = [&trace](QWidget* from) { vzt::ShowChartWindow(trace, from); };
+  formMain.onShowChart = showChart;
+  config->Window().onShowChart = showChart;
 
   formMain.show();
   if (ConnectAtStart(QApplication::arguments()))
     QTimer::singleShot(0, &formMain, &vzt::TFormMain::ActionConnectExecute);
+  if (const QString replay = ReplayAtStart(QApplication::arguments()); !replay.isEmpty())
+    QTimer::singleShot(0, &formMain, [&trace, &formMain, replay] {
+      vzt::ShowChartWindow(trace, &formMain)->Replay(replay);
+    });
   application.exec();
 
   // The data module disconnects as it goes: nothing may reach the windows from then on.

@@ -17,6 +17,7 @@
 #include "components/data/SerialData.h"
 #include "components/translator/Translator.h"
 #include "datamodule/SerialDataModule.h"
+#include "forms/ChartButton.h"
 #include "forms/FormConfigResource.h"
 #include "forms/FormConfigTexts.h"
 #include "forms/FormOndaCostruita.h"
@@ -109,6 +110,9 @@ TFormConfig::TFormConfig(TSerialDataModule& module, QWidget* parent, FormConfigO
   setFont(font);
   resize(kDesignWidth, kDesignHeight);
   LoadFromResource();
+  AddChartButton(findChild<QWidget*>("PanelRealTime"), module_, [this] {
+    if (onShowChart) onShowChart(this);
+  });
   ScaleToScreen();
   FitToArea();
   module_.ResetAll();

@@ -44,6 +44,9 @@ class TFormConfig : public QDialog, public Component {
   // Runs just before the memory is erased (the program keeps a restore point there).
   std::function<void()> beforeErase;
 
+  // The live panel's chart button asks for the live chart, which the program supplies.
+  std::function<void(QWidget* from)> onShowChart;
+
   // The window's texts in the translator's language; the lists are refilled and show their
   // items' values again.
   void ApplyTexts(TTranslator& translator);

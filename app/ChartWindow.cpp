@@ -1,0 +1,345 @@
+#include "app/ChartWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "app/LiveTrace.h"
+#include "components/translator/Translator.h"
+#include "datamodule/SerialDataModule.h"
+#include "recorder/LiveRecorder.h"
+
+namespace vzt {
+
+namespace {
+
+// Texts of the chart window and the recorder's messages.
+enum ChartText {
+  kTextTitle = 180,
+  kTextPause = 181,
+  kTextResume = 182,
+  kTextRecord = 183,
+  kTextStopRecording = 184,
+  kTextOpenRecording = 185,
+  kTextLive = 186,
+  kTextWindow = 187,
+  kTextRecordingTo = 188,
+  kTextRecordingStopped = 189,
+  kTextDamagedRow = 190,
+  kTextNotARecording = 191,
+  kTextFileFilter = 192,
+  kTextReferenceIdle = 193,
+  kTextReferenceOffIdle = 194,
+  kTextReferencePower = 195,
+  kTextSeconds = 108,
+};
+
+// The slider moves in tenths of a second.
+constexpr int kSliderSteps = 10;
+const char* const kReferenceItems[] = {"RifLambdaAlMinimo", "RifLambdaFuoriMinimo", "RifLambdaInPotenza"};
+
+class RingSource : public ChartSource {
+ public:
+  explicit RingSource(const SampleRing& ring) : ring_(ring) {}
+  std::size_t Size() const override { return ring_.Size(); }
+  const LiveSample& At(std::size_t i) const override { return ring_.At(i); }
+
+ private:
+  const SampleRing& ring_;
+};
+
+class VectorSource : public ChartSource {
+ public:
+  explicit VectorSource(const std::vector<LiveSample>& samples) : samples_(samples) {}
+  std::size_t Size() const override { return samples_.size(); }
+  const LiveSample& At(std::size_t i) const override { return samples_[i]; }
+
+ private:
+  const std::vector<LiveSample>& samples_;
+};
+
+QString WindowCaption(int seconds) {
+  return seconds < 60 ? QStringLiteral("%1 s").arg(seconds) : QStringLiteral("%1 min").arg(seconds / 60);
+}
+
+// "0.55 V" from a recording's header; 0 when it does not read as a number.
+double LeadingNumber(const std::string& text) {
+  bool ok = false;
+  const double v = QString::fromStdString(text).section(' ', 0, 0).toDouble(&ok);
+  return ok ? v : 0;
+}
+
+}  // namespace
+
+ChartWindow::ChartWindow(LiveTrace& trace, QWidget* parent)
+    : QWidget(parent, Qt::Window), trace_(trace), trace_alive_(&trace), live_source_(std::make_unique<RingSource>(trace.Samples())) {
+  setObjectName("ChartWindow");
+  askRecordingPath = [this](const QString& suggested) {
+    return QFileDialog::getSaveFileName(this, Text(kTextRecord), suggested, Text(kTextFileFilter));
+  };
+  askReplayPath = [this](const QString& folder) {
+    return QFileDialog::getOpenFileName(this, Text(kTextOpenRecording), folder, Text(kTextFileFilter));
+  };
+  showMessage = [this](const QString& text) { QMessageBox::warning(this, Text(kTextTitle), text); };
+  BuildControls();
+  view_->SetSource(live_source_.get());
+  connect(&trace_, &LiveTrace::sampleAdded, this, &ChartWindow::SampleAdded);
+  connect(&trace_, &LiveTrace::recordingChanged, this, &ChartWindow::RecordingChanged);
+  SetWindowSeconds(30);
+  ApplyTexts();
+  RecordingChanged();
+  resize(1000, 680);
+}
+
+ChartWindow::~ChartWindow() {
+  if (trace_alive_) trace_.SetWatched(false);
+}
+
+void ChartWindow::BuildControls() {
+  auto* layout = new QVBoxLayout(this);
+  auto* bar = new QHBoxLayout;
+  window_box_ = new QComboBox(this);
+  window_box_->setObjectName("WindowBox");
+  for (int seconds : kWindowSeconds) window_box_->addItem(WindowCaption(seconds), seconds);
+  connect(window_box_, &QComboBox::activated, this,
+          [this](int index) { SetWindowSeconds(window_box_->itemData(index).toInt()); });
+  auto* windowLabel = new QLabel(this);
+  windowLabel->setObjectName("WindowLabel");
+  bar->addWidget(windowLabel);
+  bar->addWidget(window_box_);
+
+  auto button = [this, bar](const char* name, auto slot) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(name);
+    b->setFocusPolicy(Qt::TabFocus);
+    connect(b, &QPushButton::clicked, this, slot);
+    bar->addWidget(b);
+    return b;
+  };
+  pause_ = button("PauseButton", [this] { SetPaused(!paused_); });
+  record_ = button("RecordButton", [this] { ToggleRecording(); });
+  open_ = button("OpenButton", [this] { OpenRecording(); });
+  live_ = button("LiveButton", [this] { ShowLive(); });
+  bar->addSpacing(12);
+  for (std::size_t s = 0; s < kChartSeries.size(); ++s) {
+    auto* box = new QCheckBox(this);
+    box->setObjectName(QStringLiteral("SeriesBox%1").arg(s));
+    box->setChecked(true);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, kChartSeries[s].colour);
+    box->setPalette(palette);
+    connect(box, &QCheckBox::toggled, this, [this, s](bool on) { view_->SetSeriesShown(s, on); });
+    series_boxes_[s] = box;
+    bar->addWidget(box);
+  }
+  bar->addStretch(1);
+  layout->addLayout(bar);
+
+  view_ = new ChartView(this);
+  view_->setObjectName("ChartView");
+  layout->addWidget(view_, 1);
+  slider_ = new QSlider(Qt::Horizontal, this);
+  slider_->setObjectName("ReplaySlider");
+  connect(slider_, &QSlider::valueChanged, this, &ChartWindow::SliderMoved);
+  layout->addWidget(slider_);
+  status_ = new QLabel(this);
+  status_->setObjectName("StatusLabel");
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(status_);
+}
+
+QString ChartWindow::Text(int id) const {
+  TTranslator* translator = trace_.Module().Translator();
+  return translator ? QString::fromStdU16String(translator->GetString(id, 0)) : QString();
+}
+
+void ChartWindow::ApplyTexts() {
+  findChild<QLabel*>("WindowLabel")->setText(Text(kTextWindow));
+  pause_->setText(Text(paused_ ? kTextResume : kTextPause));
+  open_->setText(Text(kTextOpenRecording));
+  live_->setText(Text(kTextLive));
+  std::array<QString, 6> captions, units;
+  for (std::size_t s = 0; s < kChartSeries.size(); ++s) {
+    captions[s] = Text(kChartSeries[s].captionId);
+    units[s] = kChartSeries[s].unitId ? Text(kChartSeries[s].unitId) : QString();
+    series_boxes_[s]->setText(captions[s]);
+  }
+  view_->SetTexts(captions, units, Text(kTextSeconds));
+  RecordingChanged();
+  setWindowTitle(Replaying() ? Text(kTextTitle) + " - " + QFileInfo(replay_path_).fileName() : Text(kTextTitle));
+}
+
+void ChartWindow::SetWindowSeconds(int seconds) {
+  const int index = window_box_->findData(seconds);
+  if (index < 0) return;
+  window_box_->setCurrentIndex(index);
+  view_->SetWindow(seconds);
+  if (Replaying())
+    UpdateReplayRange();
+  else if (!paused_ && !trace_.Samples().Empty())
+    view_->SetEnd(LiveEnd());
+}
+
+void ChartWindow::SetPaused(bool paused) {
+  paused_ = paused;
+  pause_->setText(Text(paused_ ? kTextResume : kTextPause));
+  if (!paused_ && !Replaying() && !trace_.Samples().Empty()) view_->SetEnd(LiveEnd());
+}
+
+double ChartWindow::LiveEnd() const {
+  const SampleRing& ring = trace_.Samples();
+  return std::max(ring.Newest().seconds, ring.At(0).seconds + view_->Window());
+}
+
+void ChartWindow::SampleAdded() {
+  if (Replaying() || !isVisible()) return;
+  const std::array<double, 3> refs = trace_.References();
+  view_->SetReferences(refs, {Text(kTextReferenceIdle), Text(kTextReferenceOffIdle), Text(kTextReferencePower)});
+  if (!paused_ && !trace_.Samples().Empty()) view_->SetEnd(LiveEnd());
+}
+
+void ChartWindow::ToggleRecording() {
+  if (trace_.Recording()) {
+    trace_.StopRecording();
+    return;
+  }
+  const QString suggested =
+      QString::fromStdString(DefaultRecordingPath(QDateTime::currentMSecsSinceEpoch()));
+  const QString path = askRecordingPath(suggested);
+  // A failure to start is told as any stop is (RecordingChanged).
+  if (!path.isEmpty()) trace_.StartRecording(path);
+}
+
+void ChartWindow::RecordingChanged() {
+  const bool recording = trace_.Recording();
+  record_->setText(Text(recording ? kTextStopRecording : kTextRecord));
+  if (recording) {
+    status_->setText(Text(kTextRecordingTo).arg(trace_.RecordingPath()));
+    stopped_error_shown_.clear();
+    return;
+  }
+  status_->setText(Replaying() ? replay_path_ : QString());
+  const QString error = trace_.RecordingError();
+  if (!error.isEmpty() && error != stopped_error_shown_) {
+    stopped_error_shown_ = error;
+    const QString text = Text(kTextRecordingStopped).arg(error, trace_.RecordingPath());
+    status_->setText(text);
+    showMessage(text);
+  }
+}
+
+void ChartWindow::OpenRecording() {
+  const QString path = askReplayPath(QString::fromStdString(DefaultRecordingFolder()));
+  if (!path.isEmpty()) Replay(path);
+}
+
+bool ChartWindow::Replay(const QString& path) {
+  Recording read = ReadRecording(QFile::encodeName(path).toStdString());
+  if (read.samples.empty()) {
+    showMessage(read.errorLine <= 1 ? Text(kTextNotARecording).arg(path)
+                                    : Text(kTextDamagedRow).arg(path).arg(read.errorLine).arg(QString::fromStdString(read.error)));
+    return false;
+  }
+  recording_ = std::move(read);
+  replay_path_ = path;
+  replay_ = std::make_unique<VectorSource>(recording_.samples);
+  view_->SetSource(replay_.get());
+  std::array<double, 3> refs{};
+  for (const auto& [name, value] : recording_.info.parameters)
+    for (std::size_t r = 0; r < refs.size(); ++r)
+      if (name == kReferenceItems[r]) refs[r] = LeadingNumber(value);
+  view_->SetReferences(refs, {Text(kTextReferenceIdle), Text(kTextReferenceOffIdle), Text(kTextReferencePower)});
+  slider_->show();
+  live_->show();
+  pause_->hide();
+  UpdateReplayRange();
+  slider_->setValue(slider_->minimum());
+  SliderMoved(slider_->value());
+  ApplyTexts();
+  if (!recording_.Complete()) {
+    const QString text = Text(kTextDamagedRow).arg(path).arg(recording_.errorLine).arg(QString::fromStdString(recording_.error));
+    status_->setText(text);
+    showMessage(text);
+  }
+  return true;
+}
+
+void ChartWindow::UpdateReplayRange() {
+  if (!Replaying()) return;
+  const double first = recording_.samples.front().seconds;
+  const double last = recording_.samples.back().seconds;
+  const double lowest = std::min(first + view_->Window(), last);
+  slider_->setRange(static_cast<int>(lowest * kSliderSteps), static_cast<int>(std::ceil(last * kSliderSteps)));
+  slider_->setPageStep(static_cast<int>(view_->Window() * kSliderSteps / 2));
+  SliderMoved(slider_->value());
+}
+
+void ChartWindow::SliderMoved(int value) {
+  if (Replaying()) view_->SetEnd(static_cast<double>(value) / kSliderSteps);
+}
+
+void ChartWindow::ShowLive() {
+  replay_.reset();
+  recording_ = Recording{};
+  replay_path_.clear();
+  view_->SetSource(live_source_.get());
+  slider_->hide();
+  live_->hide();
+  pause_->show();
+  SetPaused(false);
+  ApplyTexts();
+  SampleAdded();
+}
+
+void ChartWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  trace_.SetWatched(true);
+  ApplyTexts();
+  if (!Replaying()) {
+    slider_->hide();
+    live_->hide();
+    SampleAdded();
+  }
+}
+
+void ChartWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (trace_alive_) trace_.SetWatched(false);
+}
+
+void ChartWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space && !Replaying()) {
+    SetPaused(!paused_);
+    return;
+  }
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+ChartWindow* ShowChartWindow(LiveTrace& trace, QWidget* from) {
+  static QPointer<ChartWindow> window;
+  if (!window) window = new ChartWindow(trace, from);
+  if (window->parentWidget() != from) {
+    const QRect where = window->geometry();
+    window->setParent(from, Qt::Window);
+    window->setGeometry(where);
+  }
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return window;
+}
+
+}  // namespace vzt

@@ -1,0 +1,291 @@
+// The chart window and its plot under the offscreen platform: what is drawn from the
+// samples, the controls, recording and replaying.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "AppFixture.h"
+#include "app/ChartView.h"
+#include "app/ChartWindow.h"
+#include "app/LiveTrace.h"
+#include "recorder/CsvRecordingReader.h"
+#include "recorder/CsvRecordingWriter.h"
+
+namespace vzt::test {
+namespace {
+
+class VectorSource : public ChartSource {
+ public:
+  std::size_t Size() const override { return samples.size(); }
+  const LiveSample& At(std::size_t i) const override { return samples[i]; }
+  std::vector<LiveSample> samples;
+};
+
+// Ten samples a second of a switching lambda, with values in every strip.
+std::vector<LiveSample> Trace(int count, double start = 0) {
+  std::vector<LiveSample> samples;
+  for (int i = 0; i < count; ++i) {
+    LiveSample s;
+    s.seconds = start + i * 0.1;
+    s.wallMs = 1765555200000 + static_cast<std::int64_t>(s.seconds * 1000);
+    s.values = {(i / 7) % 2 ? 0.85 : 0.12, 0.6, 0.6, 850.0 + i % 50, 100.0 + i % 5, 100, double((i / 7) % 2 * 2), 0, 60};
+    s.packet = {46, 43, 31, 31, 100, 100, 0, 0, 80};
+    samples.push_back(s);
+  }
+  return samples;
+}
+
+class ChartViewTest : public ::testing::Test {
+ protected:
+  ChartViewTest() {
+    view.resize(1000, 600);
+    view.SetSource(&source);
+  }
+  void Paint() { view.grab(); }
+  VectorSource source;
+  ChartView view;
+};
+
+TEST_F(ChartViewTest, TheWindowPicksTheSamplesOfItsTime) {
+  source.samples = Trace(6000);  // ten minutes
+  struct Case {
+    double window, end;
+    std::size_t from, to;
+  } cases[] = {{10, 599.95, 5900, 6000}, {30, 300.05, 2701, 3001}, {600, 599.95, 0, 6000}, {10, 5.05, 0, 51}};
+  for (const Case& c : cases) {
+    view.SetWindow(c.window);
+    view.SetEnd(c.end);
+    EXPECT_EQ(view.VisibleRange(), std::make_pair(c.from, c.to)) << c.window << " " << c.end;
+  }
+}
+
+TEST_F(ChartViewTest, LongWindowsDrawAtMostFourPointsAPixelColumnAndHiddenSeriesNone) {
+  source.samples = Trace(6000);
+  view.SetWindow(600);
+  view.SetEnd(599.95);
+  Paint();
+  const int width = view.width();
+  EXPECT_GT(view.PointsDrawn(0), 100);
+  EXPECT_LE(view.PointsDrawn(0), 4 * width);
+  view.SetWindow(10);
+  Paint();
+  EXPECT_EQ(view.PointsDrawn(0), 101) << "every sample of a short window, and the one before it";
+  view.SetSeriesShown(0, false);
+  Paint();
+  EXPECT_EQ(view.PointsDrawn(0), 0);
+  EXPECT_GT(view.PointsDrawn(1), 0);
+}
+
+TEST_F(ChartViewTest, AGapBreaksTheLine) {
+  source.samples = Trace(100);
+  source.samples[50].gap = true;
+  for (double& v : source.samples[50].values) v = std::nan("");
+  for (std::size_t i = 51; i < 100; ++i) source.samples[i].seconds += 30;  // the link came back later
+  view.SetWindow(120);
+  view.SetEnd(50);
+  Paint();
+  EXPECT_EQ(view.PointsDrawn(0), 99) << "both pieces, without the gap";
+}
+
+TEST_F(ChartViewTest, TheCursorPointsAtTheNearestSample) {
+  source.samples = Trace(300);
+  view.SetWindow(10);
+  view.SetEnd(29.95);
+  EXPECT_FALSE(view.CursorSample());
+  // The plot spans from 70 pixels to 160 short of the right edge.
+  const double plotWidth = view.width() - 70 - 160;
+  for (double seconds : {20.0, 25.04, 29.9}) {
+    view.SetCursorX(70 + static_cast<int>(std::lround((seconds - 19.95) / 10 * plotWidth)));
+    ASSERT_TRUE(view.CursorSample());
+    EXPECT_NEAR(source.samples[*view.CursorSample()].seconds, seconds, 0.051) << seconds;
+  }
+  Paint();  // the cursor box draws without fault
+}
+
+TEST_F(ChartViewTest, NoSamplesDrawsTheEmptyGrid) {
+  Paint();
+  source.samples = Trace(1);
+  Paint();
+  EXPECT_EQ(view.PointsDrawn(0), 1);
+}
+
+std::vector<unsigned char> Packet(unsigned char lambda) {
+  std::vector<unsigned char> buffer(256, 0);
+  const std::int32_t size = 9;
+  std::memcpy(buffer.data(), &size, 4);
+  const unsigned char data[] = {46, lambda, 31, 31, 100, 100, 1, 0, 80};
+  std::memcpy(buffer.data() + 4, data, sizeof data);
+  return buffer;
+}
+
+class ChartWindowTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    Create();
+    folder = std::filesystem::temp_directory_path() / ("vzt-chart-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    trace = std::make_unique<LiveTrace>(*module, [] { return false; });
+    window = std::make_unique<ChartWindow>(*trace);
+    window->showMessage = [this](const QString& text) { messages << text; };
+    window->show();
+  }
+  void TearDown() override {
+    window.reset();
+    trace.reset();
+    std::filesystem::remove_all(folder);
+    AppFixture::TearDown();
+  }
+  void Arrive(int count) {
+    for (int i = 0; i < count; ++i) {
+      auto buffer = Packet(static_cast<unsigned char>(i % 2 ? 40 : 5));
+      trace->Feed().Perform(MSG_PACKET_ARRIVED, AsWParam(buffer.data()), 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  std::string Path(const char* name) const { return (folder / name).string(); }
+
+  std::filesystem::path folder;
+  std::unique_ptr<LiveTrace> trace;
+  std::unique_ptr<ChartWindow> window;
+  QStringList messages;
+};
+
+TEST_F(ChartWindowTest, LiveDataMovesTheEndUnlessPaused) {
+  Arrive(5);
+  // Less than a window of data: the plot starts at the first sample.
+  EXPECT_EQ(window->View().End(), trace->Samples().At(0).seconds + window->View().Window());
+  window->SetWindowSeconds(10);
+  window->View().SetWindow(0.005);
+  Arrive(1);
+  EXPECT_EQ(window->View().End(), trace->Samples().Newest().seconds);
+  window->SetPaused(true);
+  const double frozen = window->View().End();
+  Arrive(5);
+  EXPECT_EQ(trace->Samples().Size(), 11u) << "data keeps coming in while paused";
+  EXPECT_EQ(window->View().End(), frozen);
+  QTest::keyClick(window.get(), Qt::Key_Space);
+  EXPECT_FALSE(window->Paused());
+  EXPECT_EQ(window->View().End(), trace->Samples().Newest().seconds);
+  EXPECT_GT(window->View().End(), frozen);
+}
+
+TEST_F(ChartWindowTest, TimeWindowsAndSeriesBoxes) {
+  auto* box = window->findChild<QComboBox*>("WindowBox");
+  ASSERT_EQ(box->count(), 4);
+  const double expected[] = {10, 30, 120, 600};
+  for (int i = 0; i < 4; ++i) {
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+    EXPECT_EQ(window->View().Window(), expected[i]);
+  }
+  auto* lambda = window->findChild<QCheckBox*>("SeriesBox0");
+  lambda->setChecked(false);
+  EXPECT_FALSE(window->View().SeriesShown(0));
+  lambda->setChecked(true);
+  EXPECT_TRUE(window->View().SeriesShown(0));
+}
+
+TEST_F(ChartWindowTest, RecordingWritesTheArrivingPacketsUntilStopped) {
+  window->askRecordingPath = [this](const QString& suggested) {
+    EXPECT_TRUE(suggested.endsWith(".csv")) << suggested.toStdString();
+    return QString::fromStdString(Path("live.csv"));
+  };
+  window->ToggleRecording();
+  ASSERT_TRUE(trace->Recording());
+  EXPECT_TRUE(window->Status().text().contains("live.csv"));
+  Arrive(6);
+  window->ToggleRecording();
+  EXPECT_FALSE(trace->Recording());
+  const Recording r = ReadRecording(Path("live.csv"));
+  ASSERT_TRUE(r.Complete()) << r.error;
+  ASSERT_EQ(r.samples.size(), 6u);
+  EXPECT_NEAR(r.samples[1].values[kLambda], 5.0 * 40 / 255, 0.005);
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ChartWindowTest, ARecordingThatCannotStartIsTold) {
+  window->askRecordingPath = [this](const QString&) { return QString::fromStdString(Path("no/such/live.csv")); };
+  window->ToggleRecording();
+  EXPECT_FALSE(trace->Recording());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("no/such/live.csv")) << messages[0].toStdString();
+}
+
+TEST_F(ChartWindowTest, ReplayShowsTheFileWithASliderAndBackToLive) {
+  {
+    CsvRecordingWriter writer;
+    RecordingInfo info;
+    info.parameters = {{"RifLambdaAlMinimo", "0.55 V"}};
+    ASSERT_TRUE(writer.Open(Path("trace.csv"), info));
+    for (const LiveSample& s : Trace(1200)) ASSERT_TRUE(writer.Write(s));
+    ASSERT_TRUE(writer.Close());
+  }
+  ASSERT_TRUE(window->Replay(QString::fromStdString(Path("trace.csv"))));
+  EXPECT_TRUE(window->Replaying());
+  EXPECT_TRUE(window->Slider().isVisibleTo(window.get()));
+  EXPECT_EQ(window->View().End(), 30) << "the first window of the file";
+  window->Slider().setValue(900);
+  EXPECT_EQ(window->View().End(), 90);
+  EXPECT_EQ(window->View().VisibleRange(), std::make_pair(std::size_t{600}, std::size_t{901}));
+  Arrive(3);
+  EXPECT_EQ(window->View().End(), 90) << "live data does not move a replay";
+  window->findChild<QPushButton*>("LiveButton")->click();
+  EXPECT_FALSE(window->Replaying());
+  EXPECT_FALSE(window->Slider().isVisibleTo(window.get()));
+  EXPECT_EQ(window->View().End(), trace->Samples().At(0).seconds + 30);
+}
+
+TEST_F(ChartWindowTest, ADamagedFileShowsItsRowsAndNamesTheLine) {
+  {
+    CsvRecordingWriter writer;
+    ASSERT_TRUE(writer.Open(Path("damaged.csv"), RecordingInfo{}));
+    for (const LiveSample& s : Trace(20)) ASSERT_TRUE(writer.Write(s));
+    ASSERT_TRUE(writer.Close());
+  }
+  std::FILE* f = std::fopen(Path("damaged.csv").c_str(), "a");
+  std::fputs("2025-12-12T17:00:09.000+01:00,9,zz\n", f);
+  std::fclose(f);
+  ASSERT_TRUE(window->Replay(QString::fromStdString(Path("damaged.csv"))));
+  ASSERT_EQ(messages.size(), 1);
+  // The header has 5 lines and the column row one: the damaged row is line 27.
+  EXPECT_TRUE(messages[0].contains("27")) << messages[0].toStdString();
+  EXPECT_EQ(window->View().VisibleRange().second, 20u);
+
+  messages.clear();
+  std::FILE* g = std::fopen(Path("other.csv").c_str(), "w");
+  std::fputs("a,b,c\n1,2,3\n", g);
+  std::fclose(g);
+  EXPECT_FALSE(window->Replay(QString::fromStdString(Path("other.csv"))));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("other.csv"));
+  EXPECT_TRUE(window->Replaying()) << "the damaged file stays on show";
+}
+
+TEST_F(ChartWindowTest, MainWindowF6AndTheLivePanelButtonOpenTheChart) {
+  int asked = 0;
+  QWidget* from = nullptr;
+  form->onShowChart = [&](QWidget* w) {
+    ++asked;
+    from = w;
+  };
+  ShowMain();
+  QTest::keyClick(form.get(), Qt::Key_F6);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(from, form.get());
+  config->Window().onShowChart = form->onShowChart;
+  auto* button = config->Window().findChild<QPushButton*>("ButtonGrafico");
+  ASSERT_NE(button, nullptr);
+  button->click();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(from, &config->Window());
+}
+
+}  // namespace
+}  // namespace vzt::test
