@@ -361,11 +361,12 @@ TEST_F(CliTest, BashCompletesCommandsOptionsAndNames) {
     std::string candidates;
   };
   const Case cases[] = {
-      {{""}, "info dump get set save load live decrypt encrypt diff"},
+      {{""}, "info dump get set save load live record decrypt encrypt diff"},
       {{"d"}, "dump decrypt diff"},
       {{"--"}, "--device --offline --language --strict --quiet --help"},
       {{"dump", "--f"}, "--format"},
       {{"live", "--c"}, "--count"},
+      {{"record", "x.csv", "--s"}, "--strict --seconds"},
       {{"--language", ""}, "it en pl es"},
       {{"dump", "--format", ""}, "table ini"},
       {{"set", "GiriCut"}, "GiriCutOff"},
@@ -376,6 +377,7 @@ TEST_F(CliTest, BashCompletesCommandsOptionsAndNames) {
       {{"set", "GiriCutOff", "2000", "sa"}, "save"},
       {{"info", "save", Path("bef")}, Path("before.qcf")},
       {{"diff", Path("bef"), Path("bef")}, Path("before.qcf")},
+      {{"record", Path("bef")}, Path("before.qcf")},
   };
   std::string script = "source '" VZT_COMPLETION_SCRIPT "' || exit 3\ncomplete -p vzt905-cli\n";
   for (const Case& c : cases) {
