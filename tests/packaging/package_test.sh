@@ -108,7 +108,8 @@ check_run() {
   }
   trap 'status=$?; cleanup; exit $status' EXIT
   dpkg-deb -x "$deb" "$root"
-  mkdir -p "$root/home" "$root/run"
+  mkdir -p "$root/home"
+  mkdir -m 700 "$root/run"
   bin=$root/usr/bin
   # A clean environment: nothing of this build on any path.
   run() {
@@ -140,7 +141,13 @@ check_run() {
     [ "$(loaded_libraries "$root"/gui-ld.* | wc -l)" -eq 2 ] && break
     sleep 0.1
   done
-  kill "$program" 2>/dev/null || true
+  # Connected, it must go on running until it is told to stop.
+  sleep 1
+  if ! kill "$program" 2>/dev/null; then
+    status=0
+    wait "$program" 2>/dev/null || status=$?
+    fail "the program ended by itself (status $status): $(cat "$root/gui.log")"
+  fi
   status=0
   wait "$program" 2>/dev/null || status=$?
   [ "$(loaded_libraries "$root"/gui-ld.*)" = "$(printf '%s\n' "$root/usr/lib/vzt905/Dizionario/Languages.so" "$root/usr/lib/vzt905/SerQorDL.so")" ] ||
