@@ -170,7 +170,6 @@ void ChartView::paintEvent(QPaintEvent*) {
   DrawReferences(p, volts);
   DrawBand(p, QRect(volts.area.left(), volts.area.bottom() + kStripGap / 2, volts.area.width(), kBandHeight),
            from, to);
-  p.setRenderHint(QPainter::Antialiasing, true);
   for (std::size_t s = 0; s < kChartSeries.size(); ++s) {
     if (!shown_[s]) continue;
     for (const Strip& strip : strips)
@@ -271,9 +270,12 @@ void ChartView::DrawSeries(QPainter& p, const Strip& strip, std::size_t series, 
   auto yOf = [&](double v) { return strip.area.bottom() - (v - strip.low) * scale; };
   const bool thin = (to - from) > static_cast<std::size_t>(strip.area.width());
 
-  QPen pen(def.colour, series == 0 ? 2.0 : 1.3);
-  if (def.value == kDefaultPosition) pen.setStyle(Qt::DashLine);
+  // A thinned line is a dense comb of short vertical strokes: drawn aliased and solid it
+  // costs a fraction of what antialiasing and dash patterns cost, and looks the same.
+  QPen pen(def.colour, !thin && series == 0 ? 2.0 : 1.0);
+  if (def.value == kDefaultPosition && !thin) pen.setStyle(Qt::DashLine);
   p.setPen(pen);
+  p.setRenderHint(QPainter::Antialiasing, !thin);
   p.setClipRect(strip.area.adjusted(0, -1, 1, 1));
 
   std::vector<QPointF> line;
