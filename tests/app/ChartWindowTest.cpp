@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "AppFixture.h"
+#include "components/comm/Qorconnection.h"
+#include "fixtures/FakeLink.h"
 #include "app/ChartView.h"
 #include "app/ChartWindow.h"
 #include "app/LiveTrace.h"
@@ -285,6 +287,73 @@ TEST_F(ChartWindowTest, MainWindowF6AndTheLivePanelButtonOpenTheChart) {
   button->click();
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(from, &config->Window());
+}
+
+// The recording's life beside the windows: a lost link that is being brought back keeps it
+// going, a link closed for good (the user disconnected) ends it with the file whole.
+class LiveTraceTest : public ::testing::Test {
+ protected:
+  LiveTraceTest() {
+    DataModuleOptions options;
+    options.dllName = "";
+    module = std::make_unique<TSerialDataModule>(options);
+    link.open = true;
+    module->QorConnection()->AttachLink(&link);
+    trace = std::make_unique<LiveTrace>(*module, [this] { return reconnecting; });
+    path = (std::filesystem::temp_directory_path() / ("vzt-trace-" + std::to_string(::getpid()) + ".csv")).string();
+  }
+  ~LiveTraceTest() override {
+    trace.reset();
+    module.reset();
+    std::remove(path.c_str());
+  }
+  void Arrive() {
+    auto buffer = Packet(30);
+    trace->Feed().Perform(MSG_PACKET_ARRIVED, AsWParam(buffer.data()), 0);
+  }
+
+  FakeLink link;
+  std::unique_ptr<TSerialDataModule> module;
+  bool reconnecting = false;
+  std::unique_ptr<LiveTrace> trace;
+  std::string path;
+};
+
+TEST_F(LiveTraceTest, ALostLinkKeepsRecordingADisconnectEndsIt) {
+  ASSERT_TRUE(trace->StartRecording(QString::fromStdString(path)));
+  Arrive();
+  link.open = false;
+  reconnecting = true;
+  QTest::qWait(700);
+  EXPECT_TRUE(trace->Recording()) << "the link is being brought back";
+  link.open = true;
+  reconnecting = false;
+  QTest::qWait(700);
+  Arrive();
+  link.open = false;
+  QTest::qWait(700);
+  EXPECT_FALSE(trace->Recording()) << "closed for good";
+  EXPECT_TRUE(trace->RecordingError().isEmpty());
+  const Recording r = ReadRecording(path);
+  EXPECT_TRUE(r.Complete()) << r.error;
+  // Beside the two handed over, the refresher (kept on for the recording while the link
+  // was open) fetched packets of its own from the fake line.
+  EXPECT_GT(r.samples.size(), 2u);
+}
+
+TEST_F(LiveTraceTest, ARecordingStartedWithoutALinkWaitsForIt) {
+  link.open = false;
+  ASSERT_TRUE(trace->StartRecording(QString::fromStdString(path)));
+  QTest::qWait(700);
+  EXPECT_TRUE(trace->Recording());
+  trace->StopRecording();
+  EXPECT_TRUE(ReadRecording(path).Complete());
+}
+
+TEST_F(LiveTraceTest, TheRingKeepsTenMinutesAndNoMore) {
+  for (std::size_t i = 0; i < LiveTrace::kCapacity + 500; ++i) Arrive();
+  EXPECT_EQ(trace->Samples().Size(), LiveTrace::kCapacity);
+  EXPECT_GE(LiveTrace::kCapacity, 6000u);
 }
 
 }  // namespace
