@@ -38,7 +38,7 @@ bool AutoReconnect::BusyElsewhere() const {
 
 bool AutoReconnect::LinkOpen() const {
   const TQorConnection* connection = module_.QorConnection();
-  return connection->Loaded() && connection->Link()->IsOpen() != 0;
+  return connection->LibraryLoaded() && connection->Link()->IsOpen() != 0;
 }
 
 ReconnectPolicy::Attempt AutoReconnect::TryConnect(const ReconnectPolicy::RecordCheck& sameController) {

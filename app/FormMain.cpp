@@ -298,16 +298,16 @@ QLabel* TFormMain::EntryLabel(int index) const {
   return index >= 0 && index < kMenuCount ? Label(kMenuTable[index].label) : nullptr;
 }
 
-bool TFormMain::LibraryLoaded() const { return module_.QorConnection()->Loaded(); }
+bool TFormMain::LibraryLoaded() const { return module_.QorConnection()->LibraryLoaded(); }
 
 bool TFormMain::LinkOpen() const {
   TQorConnection* connection = module_.QorConnection();
-  return connection->Loaded() && connection->Link()->IsOpen() != 0;
+  return connection->LibraryLoaded() && connection->Link()->IsOpen() != 0;
 }
 
 int TFormMain::CurrentPort() const {
   TQorConnection* connection = module_.QorConnection();
-  return connection->Loaded() ? connection->Link()->GetPort() : -1;
+  return connection->LibraryLoaded() ? connection->Link()->GetPort() : -1;
 }
 
 QString TFormMain::PortName(int port) {

@@ -23,7 +23,7 @@ std::int64_t WallMsNow() {
 
 QString PortText(TSerialDataModule& module) {
   TQorConnection* connection = module.QorConnection();
-  if (!connection->Loaded()) return QStringLiteral("none");
+  if (!connection->LibraryLoaded()) return QStringLiteral("none");
   const int port = connection->Link()->GetPort();
   QString name = port >= 0 && port <= 3 ? QStringLiteral("COM%1").arg(port + 1) : QStringLiteral("USB");
   if (const std::string device = connection->LinkDevice(); !device.empty())
@@ -78,7 +78,7 @@ void LiveTrace::SetWatched(bool watched) {
 
 bool LiveTrace::LinkOpen() const {
   TQorConnection* connection = module_.QorConnection();
-  return connection->Loaded() && connection->Link()->IsOpen() != 0;
+  return connection->LibraryLoaded() && connection->Link()->IsOpen() != 0;
 }
 
 // The configuration window switches the refresher off when it closes; the chart and the

@@ -223,9 +223,9 @@ int CliSession::Execute(const CliCommand& c) {
 
 bool CliSession::EnsureConnected() {
   TQorConnection* connection = module_->QorConnection();
-  if (connection->Loaded() && connection->Link()->IsOpen() != 0) return true;
+  if (connection->LibraryLoaded() && connection->Link()->IsOpen() != 0) return true;
   const int result = module_->Connect(4, 0);
-  if (connection->Loaded() && connection->Link()->IsOpen() != 0) {
+  if (connection->LibraryLoaded() && connection->Link()->IsOpen() != 0) {
     restore_points_->AfterConnect();
     return true;
   }
@@ -251,7 +251,7 @@ int CliSession::Info() {
   for (unsigned char b : id) std::printf(" %02x", b);
   std::printf("\n");
   TQorConnection* connection = module_->QorConnection();
-  if (!connection->Loaded()) {
+  if (!connection->LibraryLoaded()) {
     std::printf("port: none\nlibrary: none (offline)\n");
     return kExitOk;
   }

@@ -50,7 +50,7 @@ std::int64_t WallMsNow() {
 
 std::string RecordingPortName(TSerialDataModule& module) {
   TQorConnection* connection = module.QorConnection();
-  if (!connection->Loaded()) return "none";
+  if (!connection->LibraryLoaded()) return "none";
   const int port = connection->Link()->GetPort();
   std::string name = port >= 0 && port <= 3 ? "COM" + std::to_string(port + 1)
                      : port == 4            ? std::string("USB")

@@ -241,7 +241,7 @@ bool TSerialDataModule::PauseRefresher() {
 }
 
 void TSerialDataModule::Disconnect(bool refresherEnabled) {
-  if (connection_ && connection_->Loaded()) {
+  if (connection_ && connection_->LibraryLoaded()) {
     connection_->Link()->Close();
     connection_->UnloadDll();
   }
@@ -279,7 +279,7 @@ void TSerialDataModule::ShowConnecting() {
 
 int TSerialDataModule::Connect(int port, int options, const ConnectRequest& request) {
   device_failure_ = {};
-  if (connection_->Loaded() && connection_->Link()->IsOpen() != 0) return kConnectAlreadyOpen;
+  if (connection_->LibraryLoaded() && connection_->Link()->IsOpen() != 0) return kConnectAlreadyOpen;
   if (!connection_->LoadDll()) return kConnectDone;
   if (!request.quiet) ShowConnecting();
 

@@ -267,7 +267,7 @@ void TFormConfig::showEvent(QShowEvent* event) {
 void TFormConfig::FormShow() {
   if (page_control_) page_control_->SetActivePageIndex(0);
   UpdateOptionalFields();
-  if (!module_.QorConnection()->Loaded()) return;
+  if (!module_.QorConnection()->LibraryLoaded()) return;
   if (LinkIsOpen())
     UpdateChangeoverFields();
   else
@@ -310,7 +310,7 @@ void TFormConfig::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
 
 bool TFormConfig::LinkIsOpen() const {
   const TQorConnection* connection = module_.QorConnection();
-  return connection->Loaded() && connection->Link() && connection->Link()->IsOpen() != 0;
+  return connection->LibraryLoaded() && connection->Link() && connection->Link()->IsOpen() != 0;
 }
 
 void TFormConfig::LinkState(bool open, const std::u16string& portName) {

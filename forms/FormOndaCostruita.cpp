@@ -126,7 +126,7 @@ void TFormOndaCostruita::ButtonOKClick(Component*) { accept(); }
 
 bool TFormOndaCostruita::LinkIsOpen() const {
   const TQorConnection* connection = module_.QorConnection();
-  return connection->Loaded() && connection->Link() && connection->Link()->IsOpen() != 0;
+  return connection->LibraryLoaded() && connection->Link() && connection->Link()->IsOpen() != 0;
 }
 
 void TFormOndaCostruita::ButtonStandardClick(Component*) {

@@ -10,7 +10,7 @@ RestorePointKeeper::RestorePointKeeper(RestorePointStore store, std::string vers
 
 bool ControllerConnected(TSerialDataModule& module) {
   TQorConnection* connection = module.QorConnection();
-  return connection && connection->Loaded() && connection->Link() &&
+  return connection && connection->LibraryLoaded() && connection->Link() &&
          connection->Link()->IsOpen() != 0;
 }
 

@@ -298,7 +298,7 @@ void SoakRun::ResumeLiveData() {
 }
 
 bool SoakRun::LinkOpen() const {
-  return module_ && module_->QorConnection()->Loaded() &&
+  return module_ && module_->QorConnection()->LibraryLoaded() &&
          module_->QorConnection()->Link()->IsOpen() != 0;
 }
 

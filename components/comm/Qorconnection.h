@@ -31,7 +31,7 @@ class TQorConnection : public Component {
   // empty without a library, or with a library that cannot tell.
   std::string LinkDevice() const;
 
-  bool Loaded() const { return loaded_; }
+  bool LibraryLoaded() const { return loaded_; }
   // Null unless the library is loaded.
   TSerialLink* Link() const { return link_; }
   CriticalSection& Lock() { return lock_; }

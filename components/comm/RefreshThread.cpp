@@ -229,7 +229,7 @@ void TRefreshThread::Deliver(REFRESH_ELEMENT& element, Component* client) {
 
 void TRefreshThread::RefreshPass() {
   std::lock_guard guard(lock_);
-  if (!enabled_.load() || !connection_ || !connection_->Loaded() ||
+  if (!enabled_.load() || !connection_ || !connection_->LibraryLoaded() ||
       connection_->Link()->IsOpen() == 0)
     return;
   const std::uint32_t now = clock_();

@@ -48,7 +48,7 @@ class CommandsTest : public AppFixture {
 
   bool Open() const {
     TQorConnection* c = module->QorConnection();
-    return c->Loaded() && c->Link()->IsOpen() != 0;
+    return c->LibraryLoaded() && c->Link()->IsOpen() != 0;
   }
 
   void ExpectOneError(const QString& text, const QString& caption, MessageOwner owner) {
@@ -83,7 +83,7 @@ TEST_P(ConnectTest, ConnectCommandReportsTheResult) {
   StartSimulator(GetParam().args);
   ConnectKey();
   EXPECT_EQ(Open(), GetParam().connected);
-  EXPECT_EQ(module->QorConnection()->Loaded(), GetParam().connected) << "a failed attempt unloads the library";
+  EXPECT_EQ(module->QorConnection()->LibraryLoaded(), GetParam().connected) << "a failed attempt unloads the library";
   if (GetParam().message.empty()) {
     EXPECT_TRUE(boxes.empty());
   } else {
@@ -154,7 +154,7 @@ TEST_F(CommandsTest, WithoutTheLibraryConnectSaysNothing) {
   ShowMain();
   ConnectKey();
   EXPECT_TRUE(boxes.empty());
-  EXPECT_FALSE(module->QorConnection()->Loaded());
+  EXPECT_FALSE(module->QorConnection()->LibraryLoaded());
   EXPECT_EQ(form->StatusBar()->PanelText(0), "Centralina non connessa");
 }
 
@@ -165,7 +165,7 @@ TEST_F(CommandsTest, DisconnectClosesTheLinkAndTheStatusFollows) {
   QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier);
   ProcessEvents();
   EXPECT_FALSE(Open());
-  EXPECT_TRUE(module->QorConnection()->Loaded());
+  EXPECT_TRUE(module->QorConnection()->LibraryLoaded());
   EXPECT_EQ(form->StatusBar()->PanelText(0), Text(10));
   EXPECT_EQ(form->StatusBar()->PanelText(1), "");
   EXPECT_TRUE(form->Action("ActionConnect")->isEnabled());

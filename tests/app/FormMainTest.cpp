@@ -354,7 +354,7 @@ TEST_F(FormMainTest, DisconnectClosesAnOpenLinkOnly) {
   link.open = true;
   form->ActionDisconnectExecute();
   EXPECT_FALSE(link.open);
-  EXPECT_TRUE(module->QorConnection()->Loaded()) << "the library stays loaded";
+  EXPECT_TRUE(module->QorConnection()->LibraryLoaded()) << "the library stays loaded";
 }
 
 TEST_F(FormMainTest, ShowingWithTheLibraryLoadedShowsTheLinksState) {

@@ -103,7 +103,7 @@ class ReconnectTest : public AppFixture {
 
   bool Open() const {
     TQorConnection* c = module->QorConnection();
-    return c->Loaded() && c->Link()->IsOpen() != 0;
+    return c->LibraryLoaded() && c->Link()->IsOpen() != 0;
   }
 
   std::map<std::string, double> Values() const {
@@ -177,7 +177,7 @@ TEST_F(ReconnectTest, AnotherControllerOnTheCableIsRefused) {
   EXPECT_EQ(boxes[0].caption, form->windowTitle());
   EXPECT_EQ(boxes[0].icon, MessageIcon::Error);
   EXPECT_FALSE(Open());
-  EXPECT_FALSE(module->QorConnection()->Loaded());
+  EXPECT_FALSE(module->QorConnection()->LibraryLoaded());
   EXPECT_FALSE(form->Reconnecting());
   EXPECT_EQ(waitWindows, 1) << "nothing shown for a controller that is not taken";
   for (PanelStatusBar* bar : {form->StatusBar(), &ConfigStatusBar()}) EXPECT_EQ(bar->PanelText(0), Text(10));

@@ -54,7 +54,7 @@ TEST_P(ConnectFailureTest, MessageSaysWhyWithTheDeviceInEveryLanguage) {
   const FailureCase& c = GetParam();
   const int result = FailedConnect(c.status, c.device);
   ASSERT_EQ(result, kConnectNoAnswer);
-  EXPECT_FALSE(module->QorConnection()->Loaded()) << "a failed connect unloads the library";
+  EXPECT_FALSE(module->QorConnection()->LibraryLoaded()) << "a failed connect unloads the library";
   const bool named = c.problem != DeviceProblem::None && c.problem != DeviceProblem::NoneFound;
   EXPECT_EQ(module->LastDeviceFailure(), (DeviceFailure{c.problem, named ? c.device : ""}));
 

@@ -84,7 +84,7 @@ TEST_P(IdentificationTest, OnlyTheExpectedKindAndPairConnect) {
   link.open_succeeds = c.opens;
   EXPECT_EQ(module->Connect(4, 0), c.result);
   EXPECT_EQ(link.open, c.connected);
-  EXPECT_EQ(module->QorConnection()->Loaded(), c.connected);  // a failure unloads
+  EXPECT_EQ(module->QorConnection()->LibraryLoaded(), c.connected);  // a failure unloads
   EXPECT_EQ(link.Count("Open"), c.openCalls);
   EXPECT_TRUE(host.messages.empty());  // the command, not the routine, reports
   EXPECT_TRUE(host.waits[0]->destroyed);
@@ -139,7 +139,7 @@ TEST_P(QuietConnectTest, ShowsItselfOnlyForTheControllerItWantsAndWritesNothing)
 
   EXPECT_EQ(module->Connect(4, 0, request), c.result);
   EXPECT_EQ(link.open, c.connected);
-  EXPECT_EQ(module->QorConnection()->Loaded(), c.connected);
+  EXPECT_EQ(module->QorConnection()->LibraryLoaded(), c.connected);
   EXPECT_FALSE(waitBeforeAnswer);
   EXPECT_EQ(host.waits.size(), c.shown ? 1u : 0u);
   const std::vector<bool> cursor = c.shown ? std::vector<bool>{true, false} : std::vector<bool>{};
@@ -195,7 +195,7 @@ TEST_F(ConnectTest, DisconnectClosesAndUnloadsOnlyWhenLoaded) {
   link.open = true;
   module->Disconnect(false);
   EXPECT_FALSE(link.open);
-  EXPECT_FALSE(module->QorConnection()->Loaded());
+  EXPECT_FALSE(module->QorConnection()->LibraryLoaded());
   link.calls.clear();
   module->Disconnect(false);
   EXPECT_TRUE(link.calls.empty());

@@ -50,7 +50,7 @@ class EndToEndTest : public ::testing::Test {
 
   bool Open() const {
     TQorConnection* c = module->QorConnection();
-    return c->Loaded() && c->Link()->IsOpen() != 0;
+    return c->LibraryLoaded() && c->Link()->IsOpen() != 0;
   }
 
   TQorNumber& N(const char* name) { return *module->Number(name); }
@@ -88,7 +88,7 @@ TEST_P(RejectTest, OtherControllersAreNotConnected) {
   Start(GetParam().args);
   EXPECT_EQ(module->Connect(4, 0), GetParam().result);
   EXPECT_FALSE(Open());
-  EXPECT_FALSE(module->QorConnection()->Loaded());
+  EXPECT_FALSE(module->QorConnection()->LibraryLoaded());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -136,7 +136,7 @@ EcuMemory::Image FormFixture::Memory() const {
 
 bool FormFixture::LinkOpen() const {
   const TQorConnection* c = module->QorConnection();
-  return c->Loaded() && c->Link() && c->Link()->IsOpen() != 0;
+  return c->LibraryLoaded() && c->Link() && c->Link()->IsOpen() != 0;
 }
 
 TQorNumber& FormFixture::Item(const char* name) const {

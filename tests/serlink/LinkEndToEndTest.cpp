@@ -173,7 +173,7 @@ TEST_F(LinkEndToEnd, UnloadingAnOpenLinkClosesIt) {
   Connect();
   connection_.UnloadDll();
   EXPECT_EQ(test::LinkStateMessages(0), 1);
-  EXPECT_FALSE(connection_.Loaded());
+  EXPECT_FALSE(connection_.LibraryLoaded());
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST_P(VersionTest, AcceptsFrom493AndFreesWhatItRejects) {
   TQorConnection conn;
   conn.SetDllName(std::string(c.library) + ".dll");
   EXPECT_EQ(conn.LoadDll(), c.accepted);
-  EXPECT_EQ(conn.Loaded(), c.accepted);
+  EXPECT_EQ(conn.LibraryLoaded(), c.accepted);
   EXPECT_EQ(conn.Link() != nullptr, c.accepted);
   EXPECT_EQ(IsResident(c.library), c.accepted);
   conn.UnloadDll();
@@ -123,7 +123,7 @@ TEST_F(UnloadTest, OpenLinkIsClosedBeforeItIsDestroyed) {
   conn.Link()->Open();
   conn.UnloadDll();
   EXPECT_EQ(calls, (std::vector<std::string>{"Create", "Open", "Close", "Destroy"}));
-  EXPECT_FALSE(conn.Loaded());
+  EXPECT_FALSE(conn.LibraryLoaded());
   EXPECT_EQ(conn.Link(), nullptr);
 }
 
@@ -149,10 +149,10 @@ TEST_F(UnloadTest, UnloadWaitsForTheLockHolder) {
   std::thread t([&] { conn.UnloadDll(); });
   // The unload cannot complete while another thread holds the lock.
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_TRUE(conn.Loaded());
+  EXPECT_TRUE(conn.LibraryLoaded());
   conn.Lock().Release();
   t.join();
-  EXPECT_FALSE(conn.Loaded());
+  EXPECT_FALSE(conn.LibraryLoaded());
 }
 
 // The device query is optional: a library without it loads as before and names nothing.

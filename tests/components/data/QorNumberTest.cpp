@@ -226,7 +226,7 @@ TEST(Number, GetIntRoundsHalfUpTruncatingTowardZero) {
   for (auto [user, expected] : cases) {
     TQorNumber item;
     item.SetTransformationType(ttCustom);
-    item.OnConvertToUser = [user](Component*, int, double& u) { u = user; };
+    item.OnConvertToUser = [value = user](Component*, int, double& u) { u = value; };
     EXPECT_EQ(item.GetInt(), expected) << user;
   }
 }
