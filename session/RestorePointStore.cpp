@@ -183,7 +183,13 @@ std::optional<RestorePoint> ReadIndex(const fs::path& index) {
     else if (key == "identification") point.identification = value;
     else if (key == "port") point.port = value;
     else if (key == "version") point.version = value;
-    else if (key == "file") point.file = index.parent_path() / std::string(value);
+    else if (key == "file") {
+      // A plain name beside the index: pruning removes this file, so an entry must never
+      // point out of the folder.
+      if (value.empty() || value.find('/') != std::string_view::npos || value == "." || value == "..")
+        return std::nullopt;
+      point.file = index.parent_path() / std::string(value);
+    }
     else if (key == "reason") {
       const auto reason = ReasonFromName(value);
       if (!reason) return std::nullopt;

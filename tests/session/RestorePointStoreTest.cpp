@@ -131,7 +131,11 @@ TEST_F(RestorePointStoreTest, DamagedOrForeignIndexEntriesAreNotListed) {
       {"rp-20270115-090001-000.idx", "time=2027\nreason=connect\nfile=../../etc/passwd\n"},
       {"rp-20270115-090002-000.idx", "time=2027\nreason=connect\nfile=rp-20270115-090002-000.qcf\n"},
       {"rp-20270115-090003-000.idx", "garbage"},
+      // A file of ours by name, but outside the folder: pruning would remove it.
+      {"rp-20270115-090004-000.idx", "time=2027\nreason=connect\nfile=../elsewhere/rp-20270115-090004-000.qcf\n"},
   };
+  std::filesystem::create_directories(Folder().parent_path() / "elsewhere");
+  std::ofstream(Folder().parent_path() / "elsewhere" / "rp-20270115-090004-000.qcf") << "not a point";
   for (const auto& c : cases) std::ofstream(Folder() / c.name) << c.text;
   EXPECT_EQ(store.List("0824180000000000").size(), 1u);
   EXPECT_EQ(store.ListAll().size(), 1u);
