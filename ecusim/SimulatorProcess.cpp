@@ -8,9 +8,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "ecusim/ChildProcess.h"
+#include "ecusim/EcuMemory.h"
+#include "ecusim/EcuParameterTable.h"
 #include "platform/Library.h"
 
 namespace vzt {
@@ -42,6 +45,14 @@ SimulatorProcess::~SimulatorProcess() {
   Stop();
   std::error_code ec;
   if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+}
+
+bool SimulatorProcess::WriteSettledMemory() const {
+  EcuMemory::Image image = EcuMemory::FactoryImage();
+  image[kDefaultAcquiredAddress] |= kDefaultAcquiredBit;
+  std::ofstream out(EepromPath(), std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  return static_cast<bool>(out.flush());
 }
 
 bool SimulatorProcess::Start(const std::vector<std::string>& args) {

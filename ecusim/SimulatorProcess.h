@@ -32,6 +32,10 @@ class SimulatorProcess {
   // A path in the simulator's folder.
   std::string PathOf(const std::string& name) const { return folder_ + "/" + name; }
   std::string EepromPath() const { return PathOf("memory.bin"); }
+  // Writes the factory memory with the default position already learnt to EepromPath:
+  // a simulator started on it changes no byte by itself, so a test can compare its memory
+  // before and after however slowly the machine runs.
+  bool WriteSettledMemory() const;
 
   // Waits for the simulator to end by itself; its wait status, or nothing on time-out.
   std::optional<int> WaitExit(int timeout_ms);

@@ -65,6 +65,9 @@ class RestorePointsCliTest : public ::testing::Test {
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
     setenv("LANG", "C", 1);
+    // A controller that has learnt its default position, as at the vehicle: one still
+    // learning would change a byte while the test compares its memory.
+    ASSERT_TRUE(simulator.WriteSettledMemory());
     ASSERT_TRUE(simulator.Start({"--eeprom", simulator.EepromPath()}));
   }
   void TearDown() override {

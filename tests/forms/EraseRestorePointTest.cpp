@@ -20,6 +20,7 @@ namespace {
 class EraseRestorePointTest : public FormFixture {};
 
 TEST_F(EraseRestorePointTest, TheStateBeforeTheEraseIsKept) {
+  ASSERT_TRUE(simulator.WriteSettledMemory());  // no byte learnt while the memories are compared
   CreateConnected();
   const fs::path root = fs::temp_directory_path() / ("vzt_erase_rp_" + std::to_string(getpid()));
   fs::remove_all(root);
