@@ -401,7 +401,9 @@ class CliControllerTest : public CliTest {
   // On a controller that has learnt its default position unless the test wrote a memory of
   // its own, so no byte changes by itself while a test compares the memory.
   void Start(std::vector<std::string> args = {}) {
-    if (!std::filesystem::exists(simulator.EepromPath())) ASSERT_TRUE(simulator.WriteSettledMemory());
+    if (!std::filesystem::exists(simulator.EepromPath())) {
+      ASSERT_TRUE(simulator.WriteSettledMemory());
+    }
     args.insert(args.end(), {"--eeprom", simulator.EepromPath()});
     ASSERT_TRUE(simulator.Start(args));
   }
