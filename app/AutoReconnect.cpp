@@ -49,8 +49,11 @@ ReconnectPolicy::Attempt AutoReconnect::TryConnect(const ReconnectPolicy::Record
   };
   const int result = module_.Connect(port_, 0, request);
   if (result == kConnectRefused) return ReconnectPolicy::Attempt::OtherController;
-  if (result == kConnectAlreadyOpen || (result == kConnectDone && LinkOpen()))
+  if (result == kConnectAlreadyOpen) return ReconnectPolicy::Attempt::SameController;
+  if (result == kConnectDone && LinkOpen()) {
+    if (reconnected_) reconnected_();
     return ReconnectPolicy::Attempt::SameController;
+  }
   return ReconnectPolicy::Attempt::NoController;
 }
 

@@ -27,6 +27,8 @@ class AutoReconnect : public QObject {
   ReconnectPolicy& Policy() { return policy_; }
   // Told when the tries end at another controller; the link stays closed.
   void SetOnOtherController(std::function<void()> handler) { other_controller_ = std::move(handler); }
+  // Told when a try has opened the link to the same controller again, all parameters read.
+  void SetOnReconnected(std::function<void()> handler) { reconnected_ = std::move(handler); }
   // One turn of the timer, for tests that drive it themselves.
   void Tick();
 
@@ -41,6 +43,7 @@ class AutoReconnect : public QObject {
   ReconnectPolicy policy_;
   QTimer timer_;
   std::function<void()> other_controller_;
+  std::function<void()> reconnected_;
 };
 
 }  // namespace vzt

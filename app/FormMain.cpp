@@ -281,6 +281,10 @@ void TFormMain::FillMenuTable() {
 void TFormMain::StartAutoReconnect() {
   reconnect_ = new AutoReconnect(module_, kConnectPort, this);
   reconnect_->SetOnOtherController([this] { OtherControllerFound(); });
+  // Back on the same controller is a connect like any other: its state is kept as well.
+  reconnect_->SetOnReconnected([this] {
+    if (onConnected) onConnected();
+  });
   const bool on = settings_.GetIntData(kReconnectSetting) != 0;
   reconnect_->Policy().SetEnabled(on);
   QAction* entry = Action("ActionReconnect");

@@ -10,6 +10,7 @@
 
 #include "components/comm/DataRefresher.h"
 #include "components/comm/Qorconnection.h"
+#include "components/data/ConversionError.h"
 #include "components/data/SerialData.h"
 #include "components/storage/MemIniData.h"
 #include "components/storage/QorRegistryData.h"

@@ -6,8 +6,6 @@
 
 namespace vzt {
 
-bool IsConversionError(double user) { return user == kNotInTable || user == kZeroDenominator; }
-
 bool SameUserValue(double a, double b) { return FloatToText(a) == FloatToText(b); }
 
 StoredValue PredictStoredValue(TQorNumber& item, double user) {

@@ -27,7 +27,4 @@ StoredValue PredictDisconnectedTime(double typedSeconds, long long hundredths);
 // Two user values that read the same as the general number form shows them.
 bool SameUserValue(double a, double b);
 
-// A conversion's error code instead of a user value.
-bool IsConversionError(double user);
-
 }  // namespace vzt

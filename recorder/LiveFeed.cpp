@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "components/comm/DataRefresher.h"
+#include "components/data/ConversionError.h"
 #include "components/data/SerialData.h"
 #include "datamodule/SerialDataModule.h"
 #include "recorder/LiveColumns.h"
@@ -20,8 +21,6 @@ std::int64_t WallMsNow() {
              std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
-
-bool IsConversionFailure(double user) { return user == kNotInTable || user == kZeroDenominator; }
 
 }  // namespace
 
@@ -63,7 +62,7 @@ double LiveFeed::ValueAt(const TQorPacketData& item, const unsigned char* data, 
   if (item.Signed()) raw = length == 2 ? static_cast<std::int16_t>(raw) : static_cast<std::int8_t>(raw);
   if (&item == items_[kSpeed] && raw >= 255) return 0;
   const double user = const_cast<TQorPacketData&>(item).ConvertValueToUser(raw);
-  return IsConversionFailure(user) ? std::nan("") : user;
+  return IsConversionError(user) ? std::nan("") : user;
 }
 
 LiveSample LiveFeed::SampleOf(const unsigned char* buffer) const {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "components/data/ConversionError.h"
 #include "components/data/SerialData.h"
 #include "datamodule/SerialDataModule.h"
 #include "recorder/CsvText.h"
@@ -28,7 +29,7 @@ bool MakeFolders(const std::string& path) {
 
 std::string ParameterValue(TQorNumber& item) {
   const double value = item.GetDouble();
-  if (value == kNotInTable || value == kZeroDenominator)
+  if (IsConversionError(value))
     return "n.d. (raw " + std::to_string(item.RawValue()) + ")";
   std::string text;
   AppendNumber(text, value, 15);

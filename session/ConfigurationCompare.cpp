@@ -1,5 +1,6 @@
 #include "session/ConfigurationCompare.h"
 
+#include "components/data/ConversionError.h"
 #include "components/data/SerialData.h"
 #include "components/storage/MemIniData.h"
 #include "config/Container.h"
@@ -13,8 +14,6 @@
 namespace vzt {
 
 namespace {
-
-bool IsErrorResult(double user) { return user == kNotInTable || user == kZeroDenominator; }
 
 // The key the load takes the item's value from.
 std::string KeyOf(TQorNumber& item, TCustomIniFile& file) {
@@ -52,7 +51,7 @@ ParameterValue HeldValue(TQorNumber& item) {
   const double user = item.ConvertValueToUser(raw);
   ParameterValue value;
   value.bits = raw & item.DataMask();
-  value.text = IsErrorResult(user) ? "n.d. (raw " + std::to_string(raw & item.DataMask()) + ")"
+  value.text = IsConversionError(user) ? "n.d. (raw " + std::to_string(raw & item.DataMask()) + ")"
                                    : FloatToText(user);
   return value;
 }

@@ -8,6 +8,7 @@
 #include "components/controls/NumberTyping.h"
 #include "components/controls/Resizer.h"
 #include "components/controls/WidgetProperties.h"
+#include "components/data/ConversionError.h"
 #include "platform/NumberPattern.h"
 
 namespace vzt {
@@ -111,6 +112,11 @@ void TQorLabel::UpdateLabelState() {
     return;
   }
   if (!IsFlagStyle()) {
+    // A conversion error is no speed or voltage: the code itself would read as one.
+    if (IsConversionError(shown_value_)) {
+      ShowText(table_text_);
+      return;
+    }
     ShowText(data_format_.isEmpty()
                  ? NumberToText(shown_value_)
                  : QString::fromStdU16String(

@@ -1,3 +1,4 @@
+#include "components/data/ConversionError.h"
 #include "components/data/FileValue.h"
 
 #include <charconv>
@@ -16,8 +17,6 @@ int HeldBits(const TQorSerialData& item, int raw) {
   const int sign = 1 << (bits - 1);
   return ((raw & ((1 << bits) - 1)) ^ sign) - sign;
 }
-
-bool IsErrorResult(double user) { return user == kNotInTable || user == kZeroDenominator; }
 
 // The user value before rounding to the item's step.
 double UnroundedUserValue(TQorSerialData& item, int raw) {
@@ -74,9 +73,9 @@ bool ConvertsBackTo(TQorSerialData& item, double user, int raw) {
 
 double FileValueOf(TQorSerialData& item, int raw) {
   const double rounded = item.ConvertValueToUser(raw);
-  if (IsErrorResult(rounded) || ConvertsBackTo(item, rounded, raw)) return rounded;
+  if (IsConversionError(rounded) || ConvertsBackTo(item, rounded, raw)) return rounded;
   const double exact = UnroundedUserValue(item, raw);
-  if (IsErrorResult(exact) || !std::isfinite(exact)) return rounded;
+  if (IsConversionError(exact) || !std::isfinite(exact)) return rounded;
   return ShortestConvertingBack(item, exact, raw).value_or(rounded);
 }
 

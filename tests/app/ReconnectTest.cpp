@@ -136,6 +136,8 @@ TEST_F(ReconnectTest, TheSameControllerIsBackWithItsValuesAndItsLiveData) {
   ASSERT_TRUE(PumpUntil(10s, [&] { return speed->text().endsWith("RPM"); }));
   const auto before = Values();
   EXPECT_EQ(module->Number("GiriCutOff")->GetInt(), 2000);
+  int connects = 0;  // what takes the connect's restore point
+  form->onConnected = [&connects] { ++connects; };
 
   LoseTheFirst();
   for (PanelStatusBar* bar : {form->StatusBar(), &ConfigStatusBar()}) EXPECT_EQ(bar->PanelText(0), Text(151));
@@ -152,6 +154,7 @@ TEST_F(ReconnectTest, TheSameControllerIsBackWithItsValuesAndItsLiveData) {
   ASSERT_TRUE(PumpUntil(5s, [this] { return Open() && form->StatusBar()->PanelText(0) == Text(9); }))
       << "the link is back within 5 s";
   EXPECT_EQ(waitWindows, 2) << "a wait window once the controller answered";
+  EXPECT_EQ(connects, 1) << "the controller's state kept as after any connect";
   EXPECT_TRUE(boxes.empty());
   EXPECT_FALSE(form->Reconnecting());
   EXPECT_EQ(Values(), before);

@@ -67,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Patterns, LiveLabelFormatTest, ::testing::Values(
     FormatCase{'.', "", 2.5, "2.5"},
     FormatCase{',', "###0 RPM", 0, "0 RPM"},
     FormatCase{',', "###0 RPM", 2490, "2490 RPM"},
-    FormatCase{',', "##0 \xC2\xB0" "C", 87.6, "88 \xC2\xB0" "C"}));
+    FormatCase{',', "##0 \xC2\xB0" "C", 87.6, "88 \xC2\xB0" "C"},
+    FormatCase{',', "###0 RPM", kZeroDenominator, "n.d."},
+    FormatCase{'.', "0.00 V", kNotInTable, "n.d."},
+    FormatCase{'.', "", kZeroDenominator, "n.d."}));
 
 TEST_F(LiveLabelTest, APacketFromTheRefresherReachesTheLabel) {
   SeparatorGuard guard(',');
