@@ -25,6 +25,7 @@
 #include "platform/MainThread.h"
 #include "platform/NumberPattern.h"
 #include "platform/NumberText.h"
+#include "session/ConfigurationCompare.h"
 
 namespace vzt {
 
@@ -457,9 +458,12 @@ int CliSession::Diff(const std::string& a, const std::string& b) {
   for (Component* c : module_->Components()) {
     auto* n = dynamic_cast<TQorNumber*>(c);
     if (!n || n->FileKeyName.empty()) continue;
-    const std::string key = n->FileKey();
-    const std::string va = first.ReadString(n->FileSection, key, "(missing)");
-    const std::string vb = second.ReadString(n->FileSection, key, "(missing)");
+    // Each file read by the key a load would take, so the parameter that shares its key
+    // is compared by the value it would get.
+    const std::string keyA = LoadKey(*n, first), keyB = LoadKey(*n, second);
+    const std::string key = keyA == keyB ? keyA : keyA + " / " + keyB;
+    const std::string va = first.ReadString(n->FileSection, keyA, "(missing)");
+    const std::string vb = second.ReadString(n->FileSection, keyB, "(missing)");
     const auto na = ParseUserValue(va), nb = ParseUserValue(vb);
     const bool same = (na && nb) ? *na == *nb : va == vb;
     if (same) continue;

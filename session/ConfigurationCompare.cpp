@@ -15,14 +15,6 @@ namespace vzt {
 
 namespace {
 
-// The key the load takes the item's value from.
-std::string KeyOf(TQorNumber& item, TCustomIniFile& file) {
-  if (item.Name() == "NPassiPrimoMagroPower" &&
-      file.ValueExists(item.FileSection, kOwnFileKeyPrimoMagroPower))
-    return kOwnFileKeyPrimoMagroPower;
-  return item.FileKey();
-}
-
 bool IsConfigurationParameter(const TQorNumber& item) {
   return item.ByAddress && !item.ReadOnly && !item.FileKeyName.empty();
 }
@@ -46,6 +38,13 @@ std::string WideToUtf8(const std::u16string& text) {
 
 }  // namespace
 
+std::string LoadKey(TQorNumber& item, TCustomIniFile& file) {
+  if (item.Name() == "NPassiPrimoMagroPower" &&
+      file.ValueExists(item.FileSection, kOwnFileKeyPrimoMagroPower))
+    return kOwnFileKeyPrimoMagroPower;
+  return item.FileKey();
+}
+
 ParameterValue HeldValue(TQorNumber& item) {
   const int raw = item.RawValue();
   const double user = item.ConvertValueToUser(raw);
@@ -58,7 +57,7 @@ ParameterValue HeldValue(TQorNumber& item) {
 
 ParameterValue FileValue(TQorNumber& item, TCustomIniFile& file) {
   ParameterValue value;
-  const std::string key = KeyOf(item, file);
+  const std::string key = LoadKey(item, file);
   if (!file.ValueExists(item.FileSection, key)) {
     value.text = "(missing)";
     return value;

@@ -32,6 +32,9 @@ struct ParameterDifference {
 
 using ParameterSide = std::function<ParameterValue(TQorNumber&)>;
 
+// The key a load takes the item's value from: the program's own key for the one parameter
+// whose file key another parameter shares, when the file has it.
+std::string LoadKey(TQorNumber& item, TCustomIniFile& file);
 // What the item holds now (read at connect or written since, or offline the value kept).
 ParameterValue HeldValue(TQorNumber& item);
 // What loading `file` would write into the item: its bits as the load converts the value

@@ -188,6 +188,28 @@ TEST_F(CliTest, FilesAreEditedWithoutAController) {
   EXPECT_TRUE(Contains(diff.output, "2 parameter(s) differ"));
 }
 
+// The two parameters that share a file key are compared by the value a load would give
+// each: our own key for the first when a file has it, the shared key otherwise.
+TEST_F(CliTest, DiffComparesTheParametersThatShareAKeyByWhatALoadGives) {
+  ASSERT_EQ(Cli({"--offline", "save", Path("a.qcf"), "set", "NPassiPrimoMagroPower", "7", "save",
+                 Path("b.qcf")})
+                .exit_code, 0);
+  const SplitRun own = CliSplit({"diff", Path("a.qcf"), Path("b.qcf")});
+  EXPECT_EQ(own.out, "NPassiPrimoMagroPower (NUMERO DI PASSI AL PRIMO MAGRO POWER): 4 -> 7\n");
+  EXPECT_EQ(own.err, "1 parameter(s) differ\n");
+
+  // A file from before our key: the shared key's value, the second parameter's, counts.
+  std::ofstream(Path("old.ini"), std::ios::binary)
+      << "[CONFIGURAZIONE]\r\nNUMERO DI PASSI AL PRIMO MAGRO IN SBANANATA=9\r\n";
+  ASSERT_EQ(Cli({"encrypt", Path("old.ini"), Path("old.qcf")}).exit_code, 0);
+  const ProgramRun old = Cli({"diff", Path("b.qcf"), Path("old.qcf")});
+  EXPECT_TRUE(Contains(old.output, "NPassiPrimoMagroPower (NUMERO DI PASSI AL PRIMO MAGRO POWER / "
+                                   "NUMERO DI PASSI AL PRIMO MAGRO IN SBANANATA): 7 -> 9\n"))
+      << old.output;
+  EXPECT_TRUE(Contains(old.output, "NPassiTestMagroPower (NUMERO DI PASSI AL PRIMO MAGRO IN SBANANATA): 4 -> 9\n"))
+      << old.output;
+}
+
 TEST_F(CliTest, EncryptAndDecryptRoundTrip) {
   const std::string text = "[CONFIGURAZIONE]\r\nGIRI CUTOFF=2000\r\n";
   std::ofstream(Path("plain.ini"), std::ios::binary) << text;
