@@ -1,6 +1,7 @@
 #include "forms/FormOndaCostruita.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 
 #include "components/comm/Qorconnection.h"
 #include "components/controls/ChildLabel.h"
@@ -98,9 +99,13 @@ void TFormOndaCostruita::ShowDisconnectedTime() {
   box->setText(QString::fromStdString(DisconnectedTimeText(ReadDisconnectedHundredths(*periods, *ticks))));
 }
 
-// Enter confirms the time; the key goes on to the box, which shows the time as it keeps it.
+// Enter confirms the time. The key goes on to the box, which tidies its text by its own
+// limits; then the box shows the time the controller was given, so that what is seen is
+// what is stored (605 typed stores the longest time, 599.04).
 void TFormOndaCostruita::NumericEditSondaSconnessaKeyDown(Component*, int& key, Qt::KeyboardModifiers) {
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) WriteDisconnectedTime();
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+  WriteDisconnectedTime();
+  QTimer::singleShot(0, this, [this] { ShowDisconnectedTime(); });
 }
 
 // A text that is no number stores a time of 0.

@@ -130,6 +130,8 @@ TEST_P(EnterTest, EnterWritesPeriodsThenTicksThenPeriodsAgain) {
   QTest::keyClicks(&box, c.typed);
   QTest::keyClick(&box, Qt::Key_Return);
   EXPECT_EQ(Writes(), c.writes);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(box.text(), c.reopened) << "the box shows what was stored";
   Reopen();
   EXPECT_EQ(TimeBox().text(), c.reopened);
 }
