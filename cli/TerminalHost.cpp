@@ -34,11 +34,19 @@ std::string ToUtf8(std::u16string_view text) {
 
 namespace {
 
-// The wait window as a progress line on the terminal.
-class ProgressLine : public WaitWindow {
+// The wait window as a progress line on the terminal. The data module counts up to the
+// last item, never to 100; a window that closes after reaching the last tenth with no
+// message on the way closes a finished operation, and says so with 100%.
+class ProgressLine final : public WaitWindow {
  public:
-  explicit ProgressLine(ProgressOutput& output) : output_(output) { output_.Begin(); }
-  ~ProgressLine() override { output_.EndLine(); }
+  ProgressLine(ProgressOutput& output, const int& messages)
+      : output_(output), messages_(messages), messages_at_open_(messages) {
+    output_.Begin();
+  }
+  ~ProgressLine() override {
+    if (Finished()) SetProgress(100, true);
+    output_.EndLine();
+  }
   void SetCaption(const std::u16string& caption) override { caption_ = ToUtf8(caption); }
   void SetMessage(const std::u16string& message) override { message_ = ToUtf8(message); }
   void StartAnimation() override {}
@@ -47,11 +55,21 @@ class ProgressLine : public WaitWindow {
 
  protected:
   void ShowProgress(int position, const std::u16string& line) override {
+    shown_progress_ = true;
     output_.Show(position, caption_ + " " + message_ + " " + ToUtf8(line));
   }
 
  private:
+  static constexpr int kLastTenth = 90;
+  bool Finished() const {
+    return shown_ && shown_progress_ && messages_ == messages_at_open_ && Position() >= kLastTenth &&
+           Position() < 100;
+  }
+
   ProgressOutput& output_;
+  const int& messages_;
+  const int messages_at_open_;
+  bool shown_progress_ = false;
   bool shown_ = false;
   std::string caption_, message_;
 };
@@ -72,7 +90,7 @@ MessageResult TerminalHost::ShowMessageBox(MessageOwner, const std::u16string& t
 }
 
 std::unique_ptr<WaitWindow> TerminalHost::CreateWaitWindow() {
-  return std::make_unique<ProgressLine>(progress_);
+  return std::make_unique<ProgressLine>(progress_, messages_);
 }
 
 }  // namespace vzt

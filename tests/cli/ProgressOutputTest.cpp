@@ -175,4 +175,40 @@ TEST(ProgressOutputTest, MessagesStartALineOfTheirOwn) {
             "\rSalvataggio File 50% completato\033[K\n");
 }
 
+// An operation that ran to its last item with nothing to say ends at 100%; one that stopped
+// early or told of a fault ends where it stopped.
+TEST(ProgressOutputTest, AFinishedOperationEndsAtOneHundred) {
+  struct Case {
+    const char* what;
+    std::vector<int> positions;
+    bool message;  // a message box before the last position
+    const char* lines;
+  };
+  const Case cases[] = {
+      {"ran to the last item", {0, 50, 98}, false, "C M 0% ok\nC M 50% ok\nC M 98% ok\nC M 100% ok\n"},
+      {"stopped half way", {0, 50}, false, "C M 0% ok\nC M 50% ok\n"},
+      {"a fault told at the end", {0, 98}, true, "C M 0% ok\nerror: E: x\nC M 98% ok\n"},
+      {"never counted", {}, false, ""},
+  };
+  for (const Case& c : cases) {
+    Sink pipe(test::ErrorSink::Pipe);
+    ASSERT_TRUE(pipe.Ok());
+    TerminalHost host(pipe.File());
+    Host& asHost = host;
+    {
+      auto window = asHost.CreateWaitWindow();
+      window->SetCaption(u"C");
+      window->SetMessage(u"M");
+      window->SetCompletedText(u"ok");
+      window->Show();
+      for (std::size_t i = 0; i < c.positions.size(); ++i) {
+        if (c.message && i + 1 == c.positions.size())
+          asHost.ShowMessageBox(MessageOwner::Application, u"x", u"E", MessageIcon::Error);
+        window->SetProgress(c.positions[i], true);
+      }
+    }
+    EXPECT_EQ(pipe.Text(), c.lines) << c.what;
+  }
+}
+
 }  // namespace
