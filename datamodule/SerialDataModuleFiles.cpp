@@ -117,7 +117,8 @@ MessageSink& TSerialDataModule::Messages() {
 
 bool TSerialDataModule::WriteConfigurationText(const std::string& plainFile,
                                                std::u16string& failures) {
-  TProfileIniFile ini(plainFile);
+  // The work file lives only until it is encrypted; the encrypted file is the one synced.
+  TProfileIniFile ini(plainFile, FileSync::Unsynced);
   const auto& all = Components();
   for (std::size_t i = 0; i < all.size(); ++i) {
     SetProgress(i);

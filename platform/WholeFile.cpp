@@ -44,7 +44,7 @@ mode_t ModeForReplacement(const std::string& path, unsigned newFileMode) {
 
 // Writes content to a fresh temporary file beside path; returns its name, or empty.
 std::string WriteTemporarySibling(const std::string& path, std::string_view content,
-                                  unsigned newFileMode, std::string& error) {
+                                  unsigned newFileMode, FileSync sync, std::string& error) {
   std::string name = FolderOf(path) + "/." + BaseNameOf(path) + ".XXXXXX";
   std::vector<char> pattern(name.begin(), name.end());
   pattern.push_back('\0');
@@ -55,7 +55,7 @@ std::string WriteTemporarySibling(const std::string& path, std::string_view cont
   }
   name = pattern.data();
   bool ok = WriteAll(fd, content) && ::fchmod(fd, ModeForReplacement(path, newFileMode)) == 0 &&
-            ::fsync(fd) == 0;
+            (sync == FileSync::Unsynced || ::fsync(fd) == 0);
   if (!ok) error = ErrnoText("cannot write", name);
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -106,12 +106,12 @@ FileReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error,
-                         unsigned newFileMode) {
+                         unsigned newFileMode, FileSync sync) {
   if (path.empty()) {
     error = "no file name";
     return false;
   }
-  const std::string temporary = WriteTemporarySibling(path, content, newFileMode, error);
+  const std::string temporary = WriteTemporarySibling(path, content, newFileMode, sync, error);
   if (temporary.empty()) return false;
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     error = ErrnoText("cannot replace", path);

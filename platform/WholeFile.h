@@ -25,7 +25,10 @@ FileReadResult ReadWholeFile(const std::string& path, std::size_t maxSize);
 // never a part: the text goes to a temporary file in the same folder, which is renamed over
 // the target. A new file gets newFileMode, an existing one keeps its mode. On failure the
 // target is untouched, no temporary file is left behind and error says why.
+// Synced, the text is on the disk before the rename, so the file survives a power cut as the
+// old or the new one; a scratch file that lives for one operation need not pay for that.
+enum class FileSync { Synced, Unsynced };
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error,
-                         unsigned newFileMode = 0644);
+                         unsigned newFileMode = 0644, FileSync sync = FileSync::Synced);
 
 }  // namespace vzt

@@ -33,6 +33,8 @@ const std::vector<Option>& Options() {
       {"--turnaround", [](auto v, SoakOptions& o) { return Parse(v, 0, 1000, o.turnaround_ms); }},
       {"--seed", [](auto v, SoakOptions& o) { return Parse(v, 0u, 4294967295u, o.seed); }},
       {"--rss-after", [](auto v, SoakOptions& o) { return Parse(v, 1, 86400, o.rss_baseline_s); }},
+      {"--rss-growth-limit",
+       [](auto v, SoakOptions& o) { return Parse(v, 0, 1000, o.rss_growth_limit_percent); }},
   };
   return options;
 }
@@ -72,7 +74,9 @@ std::string SoakUsage() {
          "  --turnaround MS    the controller's pause before a reply (default 2)\n"
          "  --seed N           the random choices and the line's faults (default 1)\n"
          "  --rss-after S      measure memory after S seconds (default 60, at most a\n"
-         "                     quarter of the run), then again at the end\n";
+         "                     quarter of the run), then again at the end\n"
+         "  --rss-growth-limit P  how much memory may grow between the two, in percent\n"
+         "                     (default 10)\n";
 }
 
 }  // namespace vzt::soak

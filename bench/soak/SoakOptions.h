@@ -20,6 +20,8 @@ struct SoakOptions {
   // Memory is measured after this long (or a quarter of the run, whichever is shorter) and
   // again at the end.
   int rss_baseline_s = 60;
+  // How much memory may grow between the two measures, in percent.
+  int rss_growth_limit_percent = 10;
   // The longest stretch without live data that still counts as live data all along.
   double live_gap_limit_s = 10;
 };

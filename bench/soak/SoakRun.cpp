@@ -25,7 +25,6 @@ constexpr int kUsbPort = 4;
 constexpr int kConnectAttempts = 30;
 constexpr int kResyncAttempts = 10;
 constexpr std::size_t kShownDifferences = 4;
-constexpr double kRssGrowthLimit = 0.10;
 
 bool OwnedByTheProgram(const TQorNumber& p) {
   return p.ByAddress && p.Address != kLearnedDefaultAddress && p.Address != kCheckupAddress;
@@ -156,7 +155,8 @@ void SoakRun::Finish() {
   report_.line = controller_.Counts();
   if (report_.longest_live_gap_s > options_.live_gap_limit_s)
     Problem("live data stopped for " + std::to_string(report_.longest_live_gap_s) + " s");
-  if (report_.rss_baseline_mb > 0 && report_.rss_end_mb > report_.rss_baseline_mb * (1 + kRssGrowthLimit))
+  const double growthLimit = options_.rss_growth_limit_percent / 100.0;
+  if (report_.rss_baseline_mb > 0 && report_.rss_end_mb > report_.rss_baseline_mb * (1 + growthLimit))
     Problem("memory grew from " + std::to_string(report_.rss_baseline_mb) + " MB to " +
             std::to_string(report_.rss_end_mb) + " MB");
   if (report_.threads_at_end != 1)

@@ -69,7 +69,8 @@ bool HoldsLineBreak(std::string_view text) {
 
 }  // namespace
 
-TProfileIniFile::TProfileIniFile(std::string fileName) : file_name_(std::move(fileName)) {}
+TProfileIniFile::TProfileIniFile(std::string fileName, FileSync sync)
+    : file_name_(std::move(fileName)), sync_(sync) {}
 
 std::optional<TStrings> TProfileIniFile::Load() {
   FileReadResult read = ReadWholeFile(file_name_, kMaxIniFileSize);
@@ -83,7 +84,7 @@ std::optional<TStrings> TProfileIniFile::Load() {
 
 bool TProfileIniFile::Store(const TStrings& lines) {
   std::string error;
-  if (WriteFileAtomically(file_name_, JoinLinesCrLf(lines), error)) return true;
+  if (WriteFileAtomically(file_name_, JoinLinesCrLf(lines), error, 0644, sync_)) return true;
   NoteFailure(error);
   return false;
 }

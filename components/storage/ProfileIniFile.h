@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "components/storage/CustomIniFile.h"
+#include "platform/WholeFile.h"
 
 namespace vzt {
 
@@ -18,7 +19,8 @@ namespace vzt {
 // write leaves the previous file as it was; the failure is kept for Failed() and Error().
 class TProfileIniFile : public TCustomIniFile {
  public:
-  explicit TProfileIniFile(std::string fileName);
+  // Unsynced suits a scratch file that another step reads back at once.
+  explicit TProfileIniFile(std::string fileName, FileSync sync = FileSync::Synced);
 
   const std::string& FileName() const { return file_name_; }
 
@@ -46,6 +48,7 @@ class TProfileIniFile : public TCustomIniFile {
   void NoteFailure(const std::string& error);
 
   std::string file_name_;
+  FileSync sync_;
   std::string error_;
 };
 
