@@ -197,9 +197,12 @@ std::optional<RestorePoint> ReadIndex(const fs::path& index) {
       hasReason = true;
     }
   }
+  // The store names both files of a point alike: an entry naming another point's file would
+  // have pruning remove that point's file with its own.
   std::error_code ec;
-  if (point.time.empty() || !hasReason || !IsOurs(point.file) ||
-      point.file.extension() != kContainerExtension || !fs::is_regular_file(point.file, ec))
+  if (point.time.empty() || !hasReason ||
+      point.file.filename() != index.stem().string() + kContainerExtension ||
+      !fs::is_regular_file(point.file, ec))
     return std::nullopt;
   return point;
 }
@@ -309,14 +312,18 @@ StoreOutcome RestorePointStore::Store(const RestorePointRequest& request,
     outcome.error = error;
     return outcome;
   }
-  Prune(folder);
+  Prune(folder, point.file);
   outcome.kind = StoreOutcome::Kind::Stored;
   outcome.file = point.file;
   return outcome;
 }
 
-void RestorePointStore::Prune(const fs::path& folder) const {
-  const auto points = PointsIn(folder);
+// Points dated after the one just stored (a clock that was ahead, then put right) must not
+// push it out: it counts as the newest.
+void RestorePointStore::Prune(const fs::path& folder, const fs::path& stored) const {
+  auto points = PointsIn(folder);
+  std::stable_partition(points.begin(), points.end(),
+                        [&stored](const RestorePoint& p) { return p.file == stored; });
   std::error_code ec;
   for (std::size_t i = keep_; i < points.size(); ++i) {
     fs::remove(points[i].index, ec);

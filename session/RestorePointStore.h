@@ -51,7 +51,8 @@ class RestorePointStore {
 
  private:
   std::filesystem::path FolderOf(std::string_view identification) const;
-  void Prune(const std::filesystem::path& folder) const;
+  // Removes the oldest points beyond keep_, never the one just stored.
+  void Prune(const std::filesystem::path& folder, const std::filesystem::path& stored) const;
 
   std::filesystem::path root_;
   std::size_t keep_;

@@ -133,12 +133,29 @@ TEST_F(RestorePointStoreTest, DamagedOrForeignIndexEntriesAreNotListed) {
       {"rp-20270115-090003-000.idx", "garbage"},
       // A file of ours by name, but outside the folder: pruning would remove it.
       {"rp-20270115-090004-000.idx", "time=2027\nreason=connect\nfile=../elsewhere/rp-20270115-090004-000.qcf\n"},
+      // Another point's file: pruning this entry would remove that point's file.
+      {"rp-20270115-090005-000.idx", "time=2027\nreason=connect\nfile=rp-20270115-080000-000.qcf\n"},
   };
   std::filesystem::create_directories(Folder().parent_path() / "elsewhere");
   std::ofstream(Folder().parent_path() / "elsewhere" / "rp-20270115-090004-000.qcf") << "not a point";
   for (const auto& c : cases) std::ofstream(Folder() / c.name) << c.text;
   EXPECT_EQ(store.List("0824180000000000").size(), 1u);
   EXPECT_EQ(store.ListAll().size(), 1u);
+}
+
+// A clock that was ahead and was put right leaves points dated after the new ones; the point
+// just stored still counts as the newest and is never the one pruned.
+TEST_F(RestorePointStoreTest, PointsFromAClockThatWasAheadDoNotPushOutANewOne) {
+  RestorePointStore store(root, 2);
+  ASSERT_EQ(store.Store(Request("A=1"), t0 + 48h).kind, StoreOutcome::Kind::Stored);
+  ASSERT_EQ(store.Store(Request("A=2"), t0 + 24h).kind, StoreOutcome::Kind::Stored);
+  const auto now = store.Store(Request("A=3"), t0);
+  ASSERT_EQ(now.kind, StoreOutcome::Kind::Stored);
+  EXPECT_TRUE(fs::exists(now.file));
+  const auto points = store.List("0824180000000000");
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(Decrypted(points[0].file), "A=1");  // still listed by its own date
+  EXPECT_EQ(Decrypted(points[1].file), "A=3");
 }
 
 TEST_F(RestorePointStoreTest, FolderThatCannotBeMadeIsAFailureWithItsReason) {
