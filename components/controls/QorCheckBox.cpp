@@ -1,15 +1,37 @@
 #include "platform/NumberText.h"
 #include "components/controls/QorCheckBox.h"
 
+#include <QProxyStyle>
+#include <algorithm>
+
 #include "components/controls/ItemBinding.h"
 #include "components/controls/Resizer.h"
 #include "components/controls/WidgetProperties.h"
 
 namespace vzt {
 
+namespace {
+
+// The application's style, but with a tick box that follows the box's font: the style draws
+// it at one size whatever the text's, and on a window scaled for a large screen it would be a
+// speck beside its caption. Never smaller than the style's own.
+class FontSizedIndicatorStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    const int styled = QProxyStyle::pixelMetric(metric, option, widget);
+    if (!widget || (metric != PM_IndicatorWidth && metric != PM_IndicatorHeight)) return styled;
+    return std::max(styled, widget->fontMetrics().ascent() * 3 / 4);
+  }
+};
+
+}  // namespace
+
 TQorCheckBox::TQorCheckBox(Component* owner, QWidget* parent) : QCheckBox(parent), Component(owner) {
   setTristate(false);
   setChecked(false);
+  auto* style = new FontSizedIndicatorStyle;
+  style->setParent(this);
+  setStyle(style);
   parts_.resizer = new TResizer(this, this);
   // `clicked` comes only from the user (mouse or Space), never from setChecked.
   connect(this, &QAbstractButton::clicked, [this] { Click(); });
@@ -21,6 +43,7 @@ TQorCheckBox::~TQorCheckBox() {
 }
 
 void TQorCheckBox::SetNumber(TQorNumber* item) { Rebind(*this, item_, item); }
+
 
 void TQorCheckBox::Notification(Component* component, Operation operation) {
   if (operation == Operation::opRemove && component) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "ControlTestSupport.h"
@@ -251,6 +253,35 @@ TEST(CheckBoxConstructionTest, StartsUncheckedWithTwoStates) {
   EXPECT_EQ(box.UncheckedValue, 0);
   ASSERT_NE(box.Resizer(), nullptr);
   EXPECT_TRUE(box.Resizer()->Locked());
+}
+
+// On a window scaled for a large screen the tick box grows with its caption's font, and it
+// still answers a click on it; at the ordinary size it keeps the style's own size.
+TEST(CheckBoxScalingTest, TheTickBoxFollowsTheFont) {
+  auto indicatorSide = [](TQorCheckBox& box) {
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    return box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box).width();
+  };
+  TestWindow window;
+  auto* box = new TQorCheckBox(nullptr, &window);
+  box->setText(QStringLiteral("CutOff"));
+  QFont font = box->font();
+  font.setPixelSize(12);
+  box->setFont(font);
+  const int styled = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box);
+  EXPECT_EQ(indicatorSide(*box), styled);
+
+  font.setPixelSize(48);
+  box->setFont(font);
+  box->resize(box->sizeHint());
+  window.ShowActive();
+  const int large = indicatorSide(*box);
+  EXPECT_GE(large, QFontMetrics(font).ascent() * 3 / 4);
+  EXPECT_GT(large, 2 * styled);
+  EXPECT_GE(box->height(), large);
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(large - 2, box->height() / 2));
+  EXPECT_TRUE(box->isChecked()) << "a click inside the larger tick box";
 }
 
 }  // namespace
