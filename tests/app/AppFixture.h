@@ -97,6 +97,15 @@ class AppFixture : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }
 
+  // A shortcut of the main window. A window shown by the command before (the wait window of a
+  // save) hands the activation back in the window system's own time, and a shortcut reaches
+  // only the active window: on a loaded machine a key pressed at once would be lost.
+  void PressShortcut(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), key, modifiers);
+  }
+
   // Runs what the windows' queues hold.
   static void ProcessEvents() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -42,7 +42,7 @@ class CommandsTest : public AppFixture {
   }
 
   void ConnectKey() {
-    QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier);
+    PressShortcut(Qt::Key_C, Qt::ControlModifier);
     ProcessEvents();
   }
 
@@ -162,7 +162,7 @@ TEST_F(CommandsTest, DisconnectClosesTheLinkAndTheStatusFollows) {
   StartSimulator();
   ConnectKey();
   ASSERT_TRUE(Open());
-  QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier);
+  PressShortcut(Qt::Key_D, Qt::ControlModifier);
   ProcessEvents();
   EXPECT_FALSE(Open());
   EXPECT_TRUE(module->QorConnection()->LibraryLoaded());
@@ -185,7 +185,7 @@ TEST_F(CommandsTest, SaveThenLoadRestoresTheControllerAndTheRefresherState) {
   ASSERT_TRUE(RefresherSettlesAt(true));
 
   fileName = QString::fromStdString(simulator.PathOf("saved.vmx"));
-  QTest::keyClick(form.get(), Qt::Key_F2);
+  PressShortcut(Qt::Key_F2);
   ASSERT_TRUE(std::filesystem::exists(simulator.PathOf("saved.vmx")));
   EXPECT_TRUE(RefresherSettlesAt(true));
 
@@ -193,7 +193,7 @@ TEST_F(CommandsTest, SaveThenLoadRestoresTheControllerAndTheRefresherState) {
   ASSERT_TRUE(N("TempoSovrapposizione").SetDouble(0.2));
   module->DataRefresher()->SetEnabled(false);
   ASSERT_TRUE(RefresherSettlesAt(false));
-  QTest::keyClick(form.get(), Qt::Key_F3);
+  PressShortcut(Qt::Key_F3);
   EXPECT_EQ(N("GiriCutOff").GetInt(), savedCutOff);
   EXPECT_DOUBLE_EQ(N("TempoSovrapposizione").GetDouble(), 0.6);
   EXPECT_TRUE(RefresherSettlesAt(false));
@@ -212,7 +212,7 @@ TEST_F(CommandsTest, FileCommandsReportTheirFailures) {
   ASSERT_TRUE(RefresherSettlesAt(true));
 
   fileName = QString::fromStdString(simulator.PathOf("no-such-folder/saved.vmx"));
-  QTest::keyClick(form.get(), Qt::Key_F2);
+  PressShortcut(Qt::Key_F2);
   ExpectOneError(Text(96), Text(97), MessageOwner::Application);
   EXPECT_TRUE(RefresherSettlesAt(true)) << "back as it was, whatever the result";
 
@@ -220,7 +220,7 @@ TEST_F(CommandsTest, FileCommandsReportTheirFailures) {
   const int before = N("GiriCutOff").GetInt();
   std::ofstream(simulator.PathOf("junk.vmx")) << "not a configuration file";
   fileName = QString::fromStdString(simulator.PathOf("junk.vmx"));
-  QTest::keyClick(form.get(), Qt::Key_F3);
+  PressShortcut(Qt::Key_F3);
   ExpectOneError(Text(98), Text(97), MessageOwner::Application);
   EXPECT_EQ(N("GiriCutOff").GetInt(), before);
   EXPECT_TRUE(RefresherSettlesAt(true));
