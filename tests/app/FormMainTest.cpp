@@ -31,9 +31,7 @@ class FormMainTest : public AppFixture {
     ShowMain();
   }
 
-  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(form.get(), key, modifiers);
-  }
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { PressShortcut(key, modifiers); }
 
   void MoveMouseOver(int entry) {
     QLabel* label = form->EntryLabel(entry);
