@@ -14,10 +14,9 @@
 #include "components/data/SerialData.h"
 #include "components/storage/MemIniData.h"
 #include "components/storage/QorRegistryData.h"
+#include "cli/CliLanguage.h"
 #include "cli/RecordCommand.h"
 #include "cli/StoredValue.h"
-#include "components/translator/InitialLanguage.h"
-#include "components/translator/Translator.h"
 #include "config/Container.h"
 #include "datamodule/DisconnectedTime.h"
 #include "datamodule/SerialDataModule.h"
@@ -81,44 +80,37 @@ std::string LimitsText(const TQorNumber& item) {
   return FloatToText(item.ValueMin()) + " to " + ValueText(item, item.ValueMax());
 }
 
-std::string_view ChangeReason(StoredValue::Change change) {
-  switch (change) {
-    case StoredValue::ClampedToLimit:
-      return "is beyond the limits";
-    case StoredValue::ClampedToByte:
-      return "is beyond what its byte can hold";
-    case StoredValue::RoundedToStep:
-      return "is not on the parameter's step";
-    case StoredValue::Exact:
-    case StoredValue::NotWritable:
-      break;
-  }
-  return "";
-}
-
 // How the value stored differs from the value typed: the texts of both, and the limits.
 struct Change {
   StoredValue::Change kind;
   std::string typed, stored, limits;
 };
 
-std::string ChangeText(const std::string& name, const Change& c) {
-  std::string text = name + ": " + c.typed + " " + std::string(ChangeReason(c.kind));
-  if (c.kind == StoredValue::ClampedToLimit) text += " (" + c.limits + ")";
-  return text;
+std::string ChangeText(const CliTexts& texts, const std::string& name, const Change& c) {
+  switch (c.kind) {
+    case StoredValue::ClampedToLimit:
+      return texts.Get(CliText::BeyondLimits, {name, c.typed, c.limits});
+    case StoredValue::ClampedToByte:
+      return texts.Get(CliText::BeyondByte, {name, c.typed});
+    case StoredValue::RoundedToStep:
+      return texts.Get(CliText::OffStep, {name, c.typed});
+    case StoredValue::Exact:
+    case StoredValue::NotWritable:
+      break;
+  }
+  return name + ": " + c.typed;
 }
 
 // With --strict a value that would not be stored as typed is refused before anything is
 // written.
-int RefuseChange(const std::string& name, const Change& c) {
-  std::fprintf(stderr, "error: %s; %s would be stored: nothing written (--strict)\n",
-               ChangeText(name, c).c_str(), c.stored.c_str());
+int RefuseChange(const CliTexts& texts, const std::string& name, const Change& c) {
+  PrintError(texts.Get(CliText::WouldBeStored, {ChangeText(texts, name, c), c.stored}));
   return kExitFailure;
 }
 
 // Otherwise the write is reported once made, naming the value stored.
-void WarnOfChange(const std::string& name, const Change& c) {
-  std::fprintf(stderr, "warning: %s; stored %s\n", ChangeText(name, c).c_str(), c.stored.c_str());
+void WarnOfChange(const CliTexts& texts, const std::string& name, const Change& c) {
+  PrintWarning(texts.Get(CliText::StoredInstead, {ChangeText(texts, name, c), c.stored}));
 }
 
 // The built wave's probe-disconnected time has no item of its own: it is kept in two bytes
@@ -146,8 +138,8 @@ std::string DisconnectedTimeValue(const DisconnectedItems& items) {
   return DisconnectedTimeText(ReadDisconnectedHundredths(*items.periods, *items.ticks)) + " s";
 }
 
-int ReportNoDisconnectedItems() {
-  std::fprintf(stderr, "error: the catalogue has no probe-disconnected time\n");
+int ReportNoDisconnectedItems(const CliTexts& texts) {
+  PrintError(texts.Get(CliText::NoDisconnectedTime));
   return kExitFailure;
 }
 
@@ -174,25 +166,18 @@ CliSession::CliSession(const CliOptions& options)
   if (options_.offline) moduleOptions.dllName = "";
   module_ = std::make_unique<TSerialDataModule>(moduleOptions);
   SetUpLanguage();
+  texts_ = CliTexts(module_->Translator());
   // As the program does when its configuration window is created, so that a file saved
   // here matches one saved by the windows.
   module_->ResetAll();
-  restore_points_ = std::make_unique<RestorePointCommands>(*module_);
+  restore_points_ = std::make_unique<RestorePointCommands>(*module_, texts_);
 }
 
 CliSession::~CliSession() = default;
 
 void CliSession::SetUpLanguage() {
-  TQorRegistryData settings;
-  settings.SetKeyName("software\\qor srl\\VZT905");
-  settings.SetIntData("Language", InitialLanguage());  // none saved yet: the locale's
-  settings.LoadData();
-  TTranslator* translator = module_->Translator();
-  translator->SetDllName(ProgramFolder() + "/Dizionario/Languages.dll");
-  translator->LoadLanguageLibrary();
-  translator->SetLanguage(options_.language.value_or(settings.GetIntData("Language")));
+  LoadLanguage(*module_->Translator(), ChosenLanguage(options_.language));
   module_->LoadSharedTexts();
-  settings.SetKeyName("");  // reading only: nothing to write back
 }
 
 int CliSession::Run() {
@@ -216,7 +201,7 @@ int CliSession::Execute(const CliCommand& c) {
   if (c.name == "decrypt") return Decrypt(c.args[0]);
   if (c.name == "encrypt") return Encrypt(c.args[0], c.args[1]);
   if (c.name == "diff") return Diff(c.args[0], c.args[1]);
-  if (c.name == "record") return RecordLive(*module_, c.args[0], c.seconds, options_.offline);
+  if (c.name == "record") return RecordLive(*module_, texts_, c.args[0], c.seconds, options_.offline);
   if (c.name == "restore") return restore_points_->LoadVerified(c.args[0], RestoreReason::BeforeRestore);
   if (c.name == "verify") return restore_points_->Verify(c.args[0]);
   if (c.name == "restore-points") return RestorePoints(c.all);
@@ -241,9 +226,7 @@ void CliSession::ReportConnectFailure(int result) {
     Host& host = host_;
     host.ShowMessageBox(MessageOwner::MainWindow, failure, u"vzt905-cli", MessageIcon::Error);
   } else {
-    std::fprintf(stderr,
-                 "error: no controller connected (library missing, wrong identification, or the "
-                 "link did not open); try --device PATH or --offline\n");
+    PrintError(texts_.Get(CliText::NoController));
   }
 }
 
@@ -268,7 +251,7 @@ int CliSession::Dump(const std::string& format) {
   if (format == "ini") {
     std::string text;
     if (!module_->ExportConfigurationText(text)) {
-      std::fprintf(stderr, "error: the configuration text could not be made\n");
+      PrintError(texts_.Get(CliText::NoConfigurationText));
       return kExitFailure;
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -288,7 +271,7 @@ int CliSession::Dump(const std::string& format) {
 
 int CliSession::GetDisconnectedTime() {
   const DisconnectedItems items = FindDisconnectedItems(*module_);
-  if (!items) return ReportNoDisconnectedItems();
+  if (!items) return ReportNoDisconnectedItems(texts_);
   std::printf("%s\n", DisconnectedTimeValue(items).c_str());
   return kExitOk;
 }
@@ -296,10 +279,10 @@ int CliSession::GetDisconnectedTime() {
 // The same bytes in the same order as the wave dialog's Enter key.
 int CliSession::SetDisconnectedTime(const std::string& value) {
   const DisconnectedItems items = FindDisconnectedItems(*module_);
-  if (!items) return ReportNoDisconnectedItems();
+  if (!items) return ReportNoDisconnectedItems(texts_);
   const auto hundredths = ParseDisconnectedHundredths(value);
   if (!hundredths) {
-    std::fprintf(stderr, "error: %s is not a number\n", value.c_str());
+    PrintError(texts_.Get(CliText::NotANumber, {value}));
     return kExitFailure;
   }
   const std::string name(kDisconnectedTimeName);
@@ -309,13 +292,13 @@ int CliSession::SetDisconnectedTime(const std::string& value) {
   Change change{expected.change, FloatToText(typed) + " s", FloatToText(expected.value) + " s",
                 "0 to " + longest + " s"};
   const bool changed = expected.change != StoredValue::Exact;
-  if (changed && options_.strict) return RefuseChange(name, change);
+  if (changed && options_.strict) return RefuseChange(texts_, name, change);
   if (!WriteDisconnectedHundredths(*items.periods, *items.ticks, *hundredths)) {
-    std::fprintf(stderr, "error: %s was not written\n", name.c_str());
+    PrintError(texts_.Get(CliText::NotWritten, {name}));
     return kExitFailure;
   }
   change.stored = DisconnectedTimeValue(items);
-  if (changed) WarnOfChange(name, change);
+  if (changed) WarnOfChange(texts_, name, change);
   std::printf("%s = %s\n", name.c_str(), change.stored.c_str());
   return kExitOk;
 }
@@ -352,7 +335,7 @@ int CliSession::Get(const std::string& name) {
                                                   : FloatToText(value).c_str());
     return kExitOk;
   }
-  std::fprintf(stderr, "error: no parameter or live value named %s\n", name.c_str());
+  PrintError(texts_.Get(CliText::NoParameterOrValue, {name}));
   return kExitFailure;
 }
 
@@ -360,29 +343,28 @@ int CliSession::Set(const std::string& name, const std::string& value) {
   if (IsDisconnectedTimeName(name)) return SetDisconnectedTime(value);
   TQorNumber* n = module_->FindParameter(name);
   if (!n) {
-    std::fprintf(stderr, "error: no parameter named %s\n", name.c_str());
+    PrintError(texts_.Get(CliText::NoParameter, {name}));
     return kExitFailure;
   }
   const auto user = ParseUserValue(value);
   if (!user) {
-    std::fprintf(stderr, "error: %s is not a number\n", value.c_str());
+    PrintError(texts_.Get(CliText::NotANumber, {value}));
     return kExitFailure;
   }
   const StoredValue expected = PredictStoredValue(*n, *user);
   if (expected.change == StoredValue::NotWritable) {
-    std::fprintf(stderr, "error: %s: %s is not a value the controller can take: nothing written\n",
-                 n->Name().c_str(), ValueText(*n, *user).c_str());
+    PrintError(texts_.Get(CliText::NotAValue, {n->Name(), ValueText(*n, *user)}));
     return kExitFailure;
   }
   Change change{expected.change, ValueText(*n, *user), ValueText(*n, expected.value), LimitsText(*n)};
   const bool changed = expected.change != StoredValue::Exact;
-  if (changed && options_.strict) return RefuseChange(n->Name(), change);
+  if (changed && options_.strict) return RefuseChange(texts_, n->Name(), change);
   if (!n->SetData(*user)) {
-    std::fprintf(stderr, "error: %s was not written\n", n->Name().c_str());
+    PrintError(texts_.Get(CliText::NotWritten, {n->Name()}));
     return kExitFailure;
   }
   change.stored = NumberValue(*n);
-  if (changed) WarnOfChange(n->Name(), change);
+  if (changed) WarnOfChange(texts_, n->Name(), change);
   std::printf("%s = %s\n", n->Name().c_str(), change.stored.c_str());
   return kExitOk;
 }
@@ -470,7 +452,7 @@ int CliSession::Diff(const std::string& a, const std::string& b) {
     ++differences;
     std::printf("%s (%s): %s -> %s\n", n->Name().c_str(), key.c_str(), va.c_str(), vb.c_str());
   }
-  std::fprintf(stderr, "%d parameter(s) differ\n", differences);
+  PrintMessage(texts_.Get(CliText::ParametersDiffer, {std::to_string(differences)}));
   return kExitOk;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
 #include "cli/RestorePointCommands.h"
 #include "cli/TerminalHost.h"
@@ -44,6 +45,7 @@ class CliSession {
 
   CliOptions options_;
   TerminalHost host_;
+  CliTexts texts_;
   std::unique_ptr<TSerialDataModule> module_;
   std::unique_ptr<RestorePointCommands> restore_points_;
 };

@@ -1,6 +1,8 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "components/translator/InitialLanguage.h"
 
@@ -40,22 +42,23 @@ std::vector<std::string> SplitOptionValues(const std::vector<std::string>& args)
 
 class Parser {
  public:
-  Parser(const std::vector<std::string>& args, CliOptions& options, std::string& error)
+  Parser(const std::vector<std::string>& args, CliOptions& options, CliMessage& error)
       : args_(SplitOptionValues(args)), options_(options), error_(error) {}
 
   bool Parse() {
     for (i_ = 0; i_ < args_.size(); ++i_) {
       const bool option = GlobalOption();
-      if (!error_.empty() || (!option && !Command())) return false;
+      if (failed_ || (!option && !Command())) return false;
     }
     if (!options_.help && options_.commands.empty() && options_.listNames == NameList::None)
-      return Fail("no command given");
+      return Fail(CliText::NoCommand);
     return true;
   }
 
  private:
-  bool Fail(const std::string& message) {
-    error_ = message;
+  bool Fail(CliText id, std::vector<std::string> args = {}) {
+    error_ = {id, std::move(args)};
+    failed_ = true;
     return false;
   }
 
@@ -65,7 +68,8 @@ class Parser {
     return &args_[++i_];
   }
 
-  // True when the argument is a global option; a mistake in its value is left in error_.
+  // True when the argument is a global option; a mistake in its value is left in error_
+  // with failed_ set.
   bool GlobalOption() {
     const std::string& a = args_[i_];
     if (a == "--help" || a == "-h") return options_.help = true;
@@ -90,7 +94,7 @@ class Parser {
   void Device() {
     const std::string* path = OptionValue();
     if (!path || path->empty())
-      Fail("--device needs a path");
+      Fail(CliText::DeviceNeedsPath);
     else
       options_.device = *path;
   }
@@ -98,7 +102,7 @@ class Parser {
   void Language() {
     const std::string* code = OptionValue();
     options_.language = code ? LanguageOfCode(*code) : std::nullopt;
-    if (!options_.language) Fail("--language needs it, en, pl or es");
+    if (!options_.language) Fail(CliText::LanguageNeedsCode);
   }
 
   void ListNames() {
@@ -108,17 +112,17 @@ class Parser {
     else if (kind && *kind == "values")
       options_.listNames = NameList::Values;
     else
-      Fail("--list-names needs parameters or values");
+      Fail(CliText::ListNamesNeedsKind);
   }
 
   bool Command() {
     const std::string& a = args_[i_];
     const Arity* found = FindCommand(a);
-    if (!found) return Fail("unknown command or option: " + a);
+    if (!found) return Fail(CliText::UnknownArgument, {a});
     CliCommand command{a, {}};
     for (std::size_t n = 0; n < found->args; ++n) {
       if (++i_ >= args_.size() || args_[i_].rfind("--", 0) == 0)
-        return Fail(a + " needs " + std::to_string(found->args) + " argument(s)");
+        return Fail(CliText::NeedsArguments, {a, std::to_string(found->args)});
       command.args.push_back(args_[i_]);
     }
     if (a == "dump" && !DumpFormat(command)) return false;
@@ -133,7 +137,7 @@ class Parser {
     if (i_ + 1 >= args_.size() || args_[i_ + 1] != "--format") return true;
     ++i_;
     const std::string* format = OptionValue();
-    if (!format || (*format != "table" && *format != "ini")) return Fail("--format needs table or ini");
+    if (!format || (*format != "table" && *format != "ini")) return Fail(CliText::FormatNeedsKind);
     command.format = *format;
     return true;
   }
@@ -145,7 +149,7 @@ class Parser {
     char* end = nullptr;
     const long n = count ? std::strtol(count->c_str(), &end, 10) : 0;
     if (!count || count->empty() || *end != '\0' || n < 1 || n > 1000000)
-      return Fail("--count needs a number from 1 up");
+      return Fail(CliText::CountNeedsNumber);
     command.count = static_cast<int>(n);
     return true;
   }
@@ -163,69 +167,89 @@ class Parser {
     char* end = nullptr;
     const long n = seconds ? std::strtol(seconds->c_str(), &end, 10) : 0;
     if (!seconds || seconds->empty() || *end != '\0' || n < 1 || n > 100000000)
-      return Fail("--seconds needs a number from 1 up");
+      return Fail(CliText::SecondsNeedsNumber);
     command.seconds = static_cast<int>(n);
     return true;
   }
 
   std::vector<std::string> args_;
   CliOptions& options_;
-  std::string& error_;
+  CliMessage& error_;
+  bool failed_ = false;
   std::size_t i_ = 0;
 };
 
 }  // namespace
 
-std::string UsageText() {
-  return
-      "usage: vzt905-cli [OPTIONS] COMMAND [ARGS] [COMMAND [ARGS] ...]\n"
-      "\n"
-      "Talks to the lambda controller through the serial communication library, or works\n"
-      "on configuration files. Commands run in order on one connection; the first that\n"
-      "fails ends the run.\n"
-      "\n"
-      "commands:\n"
-      "  info                     connect; show the identification record, port and library\n"
-      "  dump [--format table|ini] every parameter; 'ini' prints the text a save would encrypt\n"
-      "  get NAME                 one parameter or live value (component name or file key)\n"
-      "  set NAME VALUE           write a parameter, VALUE in user units\n"
-      "                           (TempoSondaSconnessa: the wave's probe-disconnected time, s)\n"
-      "  save FILE                save the configuration to an encrypted file\n"
-      "  load FILE                load an encrypted configuration file into the controller,\n"
-      "                           then read every parameter back and report what did not take\n"
-      "  live [--count N]         N lines of live values as the configuration window shows them\n"
-      "  record FILE [--seconds N] live data into a CSV file, N seconds or until Ctrl+C\n"
-      "  decrypt FILE             the plain text of a configuration file, on stdout\n"
-      "  encrypt PLAIN FILE       make a configuration file from plain INI text\n"
-      "  diff FILE_A FILE_B       the parameters whose values differ between two files\n"
-      "  restore-points [--all]   the restore points of this controller (of all: --all)\n"
-      "  restore FILE             load a restore point (or any file), keeping the state\n"
-      "                           before it as a restore point, and verify it\n"
-      "  verify FILE              compare the controller with a file; exit 1 when they differ\n"
-      "\n"
-      "Restore points are kept by themselves after every connect and before every load:\n"
-      "$XDG_DATA_HOME/vzt905/restore-points/<identification>/ (~/.local/share/... by default).\n"
-      "\n"
-      "A value that cannot be shown in user units (no table entry, zero denominator) shows\n"
-      "as 'n.d. (raw N)' with its raw byte.\n"
-      "\n"
-      "options:\n"
-      "  --device PATH            the serial device the library's port search takes\n"
-      "  --offline                no library: values live only in this program\n"
-      "  --language it|en|pl|es   language of the controller's messages (default: the one\n"
-      "                           the program saved, else the locale's, else Italian)\n"
-      "  --strict                 a value 'set' would clamp to a limit or round to the step\n"
-      "                           is an error: nothing is written\n"
-      "  -q, --quiet              no progress on stderr (messages still show)\n"
-      "  --list-names parameters|values\n"
-      "                           the names 'set' (parameters) or 'get' (values) takes, a\n"
-      "                           line each, for shell completion\n"
-      "  -h, --help               this text\n"
-      "\n"
-      "exit status: 0 success, 1 failure, 2 usage\n";
+namespace {
+
+// A command or option and what the help says of it.
+struct HelpEntry {
+  const char* synopsis;
+  CliText text;
+};
+constexpr HelpEntry kCommandHelp[] = {
+    {"info", CliText::UsageInfo},
+    {"dump [--format table|ini]", CliText::UsageDump},
+    {"get NAME", CliText::UsageGet},
+    {"set NAME VALUE", CliText::UsageSet},
+    {"save FILE", CliText::UsageSave},
+    {"load FILE", CliText::UsageLoad},
+    {"live [--count N]", CliText::UsageLive},
+    {"record FILE [--seconds N]", CliText::UsageRecord},
+    {"decrypt FILE", CliText::UsageDecrypt},
+    {"encrypt PLAIN FILE", CliText::UsageEncrypt},
+    {"diff FILE_A FILE_B", CliText::UsageDiff},
+    {"restore-points [--all]", CliText::UsageRestorePoints},
+    {"restore FILE", CliText::UsageRestore},
+    {"verify FILE", CliText::UsageVerify},
+};
+constexpr HelpEntry kOptionHelp[] = {
+    {"--device PATH", CliText::UsageDevice},
+    {"--offline", CliText::UsageOffline},
+    {"--language it|en|pl|es", CliText::UsageLanguage},
+    {"--strict", CliText::UsageStrict},
+    {"-q, --quiet", CliText::UsageQuiet},
+    {"--list-names parameters|values", CliText::UsageListNames},
+    {"-h, --help", CliText::UsageHelp},
+};
+
+// Descriptions start in one column; a synopsis too wide for it has its description below.
+constexpr std::size_t kSynopsisWidth = 25;
+const std::string kDescriptionIndent(2 + kSynopsisWidth, ' ');
+
+std::string IndentedLines(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? "\n" + kDescriptionIndent : std::string(1, c);
+  return out;
 }
 
-bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options, std::string& error) {
+std::string HelpLines(const CliTexts& texts, CliText heading, const HelpEntry* first, const HelpEntry* last) {
+  std::string out = texts.Get(heading) + "\n";
+  for (const HelpEntry* e = first; e != last; ++e) {
+    const std::string synopsis = e->synopsis;
+    out += "  " + synopsis;
+    if (synopsis.size() <= kSynopsisWidth)
+      out += std::string(std::max<std::size_t>(1, kSynopsisWidth - synopsis.size()), ' ');
+    else
+      out += "\n" + kDescriptionIndent;
+    out += IndentedLines(texts.Get(e->text)) + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+// Command, option and parameter names stay as they are typed in every language.
+std::string UsageText(const CliTexts& texts) {
+  return "usage: vzt905-cli [OPTIONS] COMMAND [ARGS] [COMMAND [ARGS] ...]\n\n" + texts.Get(CliText::UsageIntro) +
+         "\n\n" + HelpLines(texts, CliText::UsageCommands, std::begin(kCommandHelp), std::end(kCommandHelp)) +
+         "\n" + texts.Get(CliText::UsageRestorePointsKept) + "\n\n" + texts.Get(CliText::UsageNotAvailable) +
+         "\n\n" + HelpLines(texts, CliText::UsageOptions, std::begin(kOptionHelp), std::end(kOptionHelp)) +
+         "\n" + texts.Get(CliText::UsageExitStatus) + "\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options, CliMessage& error) {
   return Parser(args, options, error).Parse();
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliTexts.h"
+
 namespace vzt {
 
 inline constexpr int kExitOk = 0;
@@ -35,9 +37,10 @@ struct CliOptions {
 };
 
 // Parses the whole command line first, so that a mistake anywhere runs nothing.
-// Returns false with a message in `error` on a usage mistake.
-bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options, std::string& error);
+// Returns false with the mistake in `error`: the language to say it in may be among the
+// options still to read.
+bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options, CliMessage& error);
 
-std::string UsageText();
+std::string UsageText(const CliTexts& texts);
 
 }  // namespace vzt

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
 #include "components/comm/DataRefresher.h"
 #include "components/comm/Qorconnection.h"
@@ -59,9 +60,10 @@ std::string RecordingPortName(TSerialDataModule& module) {
   return name;
 }
 
-int RecordLive(TSerialDataModule& module, const std::string& file, int seconds, bool offline) {
+int RecordLive(TSerialDataModule& module, const CliTexts& texts, const std::string& file, int seconds,
+               bool offline) {
   if (offline) {
-    std::fprintf(stderr, "error: record needs a controller (not with --offline)\n");
+    PrintError(texts.Get(CliText::RecordNeedsController));
     return kExitFailure;
   }
   LiveFeed feed(module);
@@ -69,11 +71,10 @@ int RecordLive(TSerialDataModule& module, const std::string& file, int seconds, 
   bool failed = false;
   recorder.onFailed = [&] { failed = true; };
   if (!recorder.Start(file, DescribeRecording(module, RecordingPortName(module), WallMsNow()))) {
-    std::fprintf(stderr, "error: %s\n", recorder.Writer().ErrorText().c_str());
+    PrintError(recorder.Writer().ErrorText());
     return kExitFailure;
   }
-  std::fprintf(stderr, "recording live data to %s%s\n", file.c_str(),
-               seconds > 0 ? "" : " (Ctrl+C stops)");
+  PrintMessage(texts.Get(seconds > 0 ? CliText::RecordingTo : CliText::RecordingUntilStopped, {file}));
   TDataRefresher* refresher = module.DataRefresher();
   refresher->SetEnabled(true);
   const StopSignals signals;
@@ -84,11 +85,10 @@ int RecordLive(TSerialDataModule& module, const std::string& file, int seconds, 
   const bool closed = recorder.Stop();
   const std::size_t rows = recorder.Writer().RowsWritten();
   if (failed || !closed) {
-    std::fprintf(stderr, "error: %s; recording stopped, %zu row(s) kept in %s\n",
-                 recorder.Writer().ErrorText().c_str(), rows, file.c_str());
+    PrintError(texts.Get(CliText::RecordingStopped, {recorder.Writer().ErrorText(), std::to_string(rows), file}));
     return kExitFailure;
   }
-  std::fprintf(stderr, "%zu row(s) recorded in %s\n", rows, file.c_str());
+  PrintMessage(texts.Get(CliText::RowsRecorded, {std::to_string(rows), file}));
   return module.PauseRefresher() ? kExitOk : kExitFailure;
 }
 

@@ -4,11 +4,13 @@
 
 namespace vzt {
 
+class CliTexts;
 class TSerialDataModule;
 
 // Records live data into a CSV file for `seconds` (0: until SIGINT or SIGTERM), then
 // closes the file whole. Returns the tool's exit status.
-int RecordLive(TSerialDataModule& module, const std::string& file, int seconds, bool offline);
+int RecordLive(TSerialDataModule& module, const CliTexts& texts, const std::string& file, int seconds,
+               bool offline);
 
 // The port as a recording names it: COM1..COM4, USB, with the device's path when known.
 std::string RecordingPortName(TSerialDataModule& module);

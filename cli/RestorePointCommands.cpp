@@ -11,23 +11,31 @@ namespace vzt {
 
 namespace {
 
-void ReportOff(const std::string& why) {
-  std::fprintf(stderr, "warning: restore points are off: %s\n", why.c_str());
+std::string WithUnit(const std::string& value, const std::string& unit) {
+  return unit.empty() ? value : value + " " + unit;
 }
 
-void PrintDifferences(std::FILE* out, const std::vector<ParameterDifference>& differences) {
-  for (const auto& d : differences) {
-    const std::string unit = d.unit.empty() ? "" : " " + d.unit;
-    std::fprintf(out, "  %s (%s): file %s%s, controller %s%s\n", ToUtf8(d.caption).c_str(),
-                 d.key.c_str(), d.a.c_str(), unit.c_str(), d.b.c_str(), unit.c_str());
-  }
+// verify's lines on stdout, for scripts: the same words in every language.
+void PrintDifferences(const std::vector<ParameterDifference>& differences) {
+  for (const auto& d : differences)
+    std::printf("  %s (%s): file %s, controller %s\n", ToUtf8(d.caption).c_str(), d.key.c_str(),
+                WithUnit(d.a, d.unit).c_str(), WithUnit(d.b, d.unit).c_str());
+}
+
+// After a load, on stderr for the person who loaded it.
+void ReportDifferences(const CliTexts& texts, const std::vector<ParameterDifference>& differences) {
+  for (const auto& d : differences)
+    PrintMessage("  " + texts.Get(CliText::DifferenceLine, {ToUtf8(d.caption), d.key, WithUnit(d.a, d.unit),
+                                                            WithUnit(d.b, d.unit)}));
 }
 
 }  // namespace
 
-RestorePointCommands::RestorePointCommands(TSerialDataModule& module)
+RestorePointCommands::RestorePointCommands(TSerialDataModule& module, const CliTexts& texts)
     : module_(module),
-      keeper_(RestorePointStore(RestorePointStore::DefaultRoot()), ProgramVersionText(), ReportOff) {}
+      texts_(texts),
+      keeper_(RestorePointStore(RestorePointStore::DefaultRoot()), ProgramVersionText(),
+              [&texts](const std::string& why) { PrintWarning(texts.Get(CliText::RestorePointsOff, {why})); }) {}
 
 void RestorePointCommands::AfterConnect() { keeper_.Take(module_, RestoreReason::Connect); }
 
@@ -38,13 +46,13 @@ int RestorePointCommands::LoadVerified(const std::string& file, RestoreReason be
   if (!ControllerConnected(module_)) return loaded ? kExitOk : kExitFailure;
   const LoadVerification verification = VerifyAgainstController(module_, file);
   if (!verification.compared) {
-    std::fprintf(stderr, "warning: the load could not be verified: %s\n", verification.error.c_str());
+    PrintWarning(texts_.Get(CliText::LoadNotVerified, {verification.error}));
   } else if (verification.Took()) {
-    std::fprintf(stderr, "verified: the controller holds every value of %s\n", file.c_str());
+    PrintMessage(texts_.Get(CliText::LoadVerified, {file}));
   } else {
-    std::fprintf(stderr, "warning: %zu parameter(s) of %s did not take:\n",
-                 verification.differences.size(), file.c_str());
-    PrintDifferences(stderr, verification.differences);
+    PrintWarning(texts_.Get(CliText::ParametersNotTaken,
+                            {std::to_string(verification.differences.size()), file}));
+    ReportDifferences(texts_, verification.differences);
   }
   return loaded ? kExitOk : kExitFailure;
 }
@@ -53,11 +61,11 @@ int RestorePointCommands::Verify(const std::string& file) {
   if (!module_.PauseRefresher()) return kExitFailure;
   const LoadVerification verification = VerifyAgainstController(module_, file);
   if (!verification.compared) {
-    std::fprintf(stderr, "error: %s\n", verification.error.c_str());
+    PrintError(verification.error);
     return kExitFailure;
   }
-  PrintDifferences(stdout, verification.differences);
-  std::fprintf(stderr, "%zu parameter(s) differ\n", verification.differences.size());
+  PrintDifferences(verification.differences);
+  PrintMessage(texts_.Get(CliText::ParametersDiffer, {std::to_string(verification.differences.size())}));
   return verification.Took() ? kExitOk : kExitFailure;
 }
 
@@ -71,7 +79,7 @@ int RestorePointCommands::List(bool all) {
     std::printf("%s  %-14s  %s  %s\n", p.time.c_str(), std::string(ReasonName(p.reason)).c_str(),
                 p.identification.c_str(), p.file.string().c_str());
   if (points.empty())
-    std::fprintf(stderr, "no restore points in %s\n", store.Root().string().c_str());
+    PrintMessage(texts_.Get(CliText::NoRestorePoints, {store.Root().string()}));
   return kExitOk;
 }
 

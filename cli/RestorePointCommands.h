@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cli/CliTexts.h"
 #include "session/RestorePointKeeper.h"
 
 namespace vzt {
@@ -11,7 +12,8 @@ class TSerialDataModule;
 // The command-line tool's restore points, verified loads and their commands.
 class RestorePointCommands {
  public:
-  explicit RestorePointCommands(TSerialDataModule& module);
+  // The texts outlive the commands.
+  RestorePointCommands(TSerialDataModule& module, const CliTexts& texts);
 
   // A restore point of the state just read.
   void AfterConnect();
@@ -24,6 +26,7 @@ class RestorePointCommands {
 
  private:
   TSerialDataModule& module_;
+  const CliTexts& texts_;
   RestorePointKeeper keeper_;
 };
 

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliLanguage.h"
 #include "cli/CliSession.h"
+#include "cli/CliTexts.h"
+#include "components/translator/Translator.h"
 #include "datamodule/SerialDataModule.h"
 
 namespace {
@@ -23,13 +26,18 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   std::vector<std::string> args(argv + 1, argv + argc);
   vzt::CliOptions options;
-  std::string error;
-  if (!vzt::ParseCommandLine(args, options, error)) {
-    std::fprintf(stderr, "vzt905-cli: %s\n\n%s", error.c_str(), vzt::UsageText().c_str());
-    return vzt::kExitUsage;
-  }
-  if (options.help) {
-    std::fputs(vzt::UsageText().c_str(), stdout);
+  vzt::CliMessage error;
+  const bool parsed = vzt::ParseCommandLine(args, options, error);
+  if (!parsed || options.help) {
+    // No session yet: the texts come from a translator of their own.
+    vzt::TTranslator translator;
+    vzt::LoadLanguage(translator, vzt::ChosenLanguage(options.language));
+    const vzt::CliTexts texts(&translator);
+    if (!parsed) {
+      std::fprintf(stderr, "vzt905-cli: %s\n\n%s", texts.Get(error).c_str(), vzt::UsageText(texts).c_str());
+      return vzt::kExitUsage;
+    }
+    std::fputs(vzt::UsageText(texts).c_str(), stdout);
     return vzt::kExitOk;
   }
   vzt::CliSession session(options);

@@ -83,11 +83,11 @@ class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = SimulatorProcess::MakeTemporaryFolder();
-    // A configuration folder of its own, so that no stored language is read, and a locale
-    // whose language the program does not speak: Italian, whatever the machine's locale.
+    // A configuration folder of its own, so that no stored language is read, and English
+    // messages over the C locale's numbers, whatever the machine's locale.
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     setenv("XDG_DATA_HOME", folder.c_str(), 1);  // restore points stay in the test's folder
-    SetLocale(nullptr, nullptr, "C");
+    SetLocale(nullptr, "en_US.UTF-8", "C");
   }
   void TearDown() override {
     unsetenv("XDG_CONFIG_HOME");

@@ -33,8 +33,8 @@ TEST(CommandLineTest, OptionsAndTheirValues) {
   };
   for (const Case& c : cases) {
     CliOptions options;
-    std::string error;
-    ASSERT_TRUE(ParseCommandLine(c.args, options, error)) << c.args[0] << ": " << error;
+    CliMessage error;
+    ASSERT_TRUE(ParseCommandLine(c.args, options, error)) << c.args[0] << ": " << CliTexts().Get(error);
     EXPECT_EQ(options.language, c.language) << c.args[0];
     EXPECT_EQ(options.quiet, c.quiet) << c.args[0];
     EXPECT_EQ(options.strict, c.strict) << c.args[0];
@@ -45,9 +45,9 @@ TEST(CommandLineTest, OptionsAndTheirValues) {
 
 TEST(CommandLineTest, CommandsKeepTheirOwnOptions) {
   CliOptions options;
-  std::string error;
+  CliMessage error;
   ASSERT_TRUE(ParseCommandLine({"dump", "--format=ini", "live", "--count", "3", "dump"}, options, error))
-      << error;
+      << CliTexts().Get(error);
   ASSERT_EQ(options.commands.size(), 3u);
   EXPECT_EQ(options.commands[0].format, "ini");
   EXPECT_EQ(options.commands[1].count, 3);
@@ -75,9 +75,9 @@ TEST(CommandLineTest, MistakesAreNamed) {
   };
   for (const Case& c : cases) {
     CliOptions options;
-    std::string error;
+    CliMessage error;
     EXPECT_FALSE(ParseCommandLine(c.args, options, error)) << c.error;
-    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(CliTexts().Get(error), c.error);
   }
 }
 

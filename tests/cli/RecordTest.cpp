@@ -29,6 +29,9 @@ class RecordTest : public ::testing::Test {
     folder = SimulatorProcess::MakeTemporaryFolder();
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     setenv("XDG_DATA_HOME", folder.c_str(), 1);  // restore points stay in the test's folder
+    // English messages, whatever the machine's locale.
+    unsetenv("LC_ALL");
+    setenv("LC_MESSAGES", "en_US.UTF-8", 1);
     ASSERT_TRUE(simulator.Start({"--eeprom", simulator.EepromPath(), "--seed", "7"}));
   }
   void TearDown() override {

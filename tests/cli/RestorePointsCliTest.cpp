@@ -64,6 +64,9 @@ class RestorePointsCliTest : public ::testing::Test {
     folder = SimulatorProcess::MakeTemporaryFolder();
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    // English messages over the C locale's numbers.
+    unsetenv("LC_ALL");
+    setenv("LC_MESSAGES", "en_US.UTF-8", 1);
     setenv("LANG", "C", 1);
     // A controller that has learnt its default position, as at the vehicle: one still
     // learning would change a byte while the test compares its memory.
