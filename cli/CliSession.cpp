@@ -76,8 +76,8 @@ std::string NumberValue(TQorNumber& item) {
   return ShownValue(item, value, item.RawValue());
 }
 
-std::string LimitsText(const TQorNumber& item) {
-  return FloatToText(item.ValueMin()) + " to " + ValueText(item, item.ValueMax());
+std::string LimitsText(const CliTexts& texts, const TQorNumber& item) {
+  return texts.Get(CliText::LimitsRange, {FloatToText(item.ValueMin()), ValueText(item, item.ValueMax())});
 }
 
 // How the value stored differs from the value typed: the texts of both, and the limits.
@@ -290,7 +290,7 @@ int CliSession::SetDisconnectedTime(const std::string& value) {
   const StoredValue expected = PredictDisconnectedTime(typed, *hundredths);
   const std::string longest = DisconnectedTimeText(DisconnectedHundredths(kMaxWholePeriods, 0));
   Change change{expected.change, FloatToText(typed) + " s", FloatToText(expected.value) + " s",
-                "0 to " + longest + " s"};
+                texts_.Get(CliText::LimitsRange, {"0", longest + " s"})};
   const bool changed = expected.change != StoredValue::Exact;
   if (changed && options_.strict) return RefuseChange(texts_, name, change);
   if (!WriteDisconnectedHundredths(*items.periods, *items.ticks, *hundredths)) {
@@ -356,7 +356,7 @@ int CliSession::Set(const std::string& name, const std::string& value) {
     PrintError(texts_.Get(CliText::NotAValue, {n->Name(), ValueText(*n, *user)}));
     return kExitFailure;
   }
-  Change change{expected.change, ValueText(*n, *user), ValueText(*n, expected.value), LimitsText(*n)};
+  Change change{expected.change, ValueText(*n, *user), ValueText(*n, expected.value), LimitsText(texts_, *n)};
   const bool changed = expected.change != StoredValue::Exact;
   if (changed && options_.strict) return RefuseChange(texts_, n->Name(), change);
   if (!n->SetData(*user)) {

@@ -79,6 +79,7 @@ constexpr const char* kEnglish[] = {
     "the names 'set' (parameters) or 'get' (values) takes, a\nline each, for shell completion",
     "this text",
     "exit status: 0 success, 1 failure, 2 usage",
+    "%1 to %2",
 };
 static_assert(std::size(kEnglish) == kLastId - kFirstId + 1, "one English text per id");
 

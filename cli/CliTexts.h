@@ -73,10 +73,11 @@ enum class CliText : int {
   UsageListNames,
   UsageHelp,
   UsageExitStatus,
+  LimitsRange,
 };
 
 inline constexpr CliText kFirstCliText = CliText::BeyondLimits;
-inline constexpr CliText kLastCliText = CliText::UsageExitStatus;
+inline constexpr CliText kLastCliText = CliText::LimitsRange;
 
 // A message and what fills its placeholders, for code that says what went wrong before the
 // language is known.
