@@ -65,13 +65,15 @@ std::string TimeText(std::chrono::system_clock::time_point now) {
   return text;
 }
 
+// The index time's digits in three groups: "2026-12-12T17:13:00.123Z" names its files
+// "rp-20261212-171300-123".
 std::string BaseName(std::chrono::system_clock::time_point now) {
-  const std::tm utc = UtcOf(now);
-  char text[96];
-  std::snprintf(text, sizeof text, "rp-%04d%02d%02d-%02d%02d%02d-%03d", utc.tm_year + 1900,
-                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                MillisecondsOf(now));
-  return text;
+  std::string name = "rp-";
+  for (char c : TimeText(now)) {
+    if (c == 'T' || c == '.') name += '-';
+    else if (c >= '0' && c <= '9') name += c;
+  }
+  return name;
 }
 
 // A base name no point of the folder uses yet.
