@@ -7,10 +7,15 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace vzt {
 
 pid_t SpawnChild(std::vector<std::string> argv, int output_fd) {
+  return SpawnChild(std::move(argv), output_fd, output_fd);
+}
+
+pid_t SpawnChild(std::vector<std::string> argv, int output_fd, int error_fd) {
   if (argv.empty()) return -1;
   std::vector<char*> pointers;
   for (std::string& arg : argv) pointers.push_back(arg.data());
@@ -21,10 +26,8 @@ pid_t SpawnChild(std::vector<std::string> argv, int output_fd) {
   // The child: end with the parent, and never run any of the parent's code.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) ::_exit(127);
-  if (output_fd >= 0) {
-    ::dup2(output_fd, STDOUT_FILENO);
-    ::dup2(output_fd, STDERR_FILENO);
-  }
+  if (output_fd >= 0) ::dup2(output_fd, STDOUT_FILENO);
+  if (error_fd >= 0) ::dup2(error_fd, STDERR_FILENO);
   ::execv(pointers[0], pointers.data());
   ::_exit(127);
 }

@@ -3,9 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,21 +15,6 @@
 namespace vzt::test {
 
 namespace {
-
-pid_t Spawn(std::vector<std::string> argv, int out_fd, int err_fd) {
-  std::vector<char*> pointers;
-  for (std::string& arg : argv) pointers.push_back(arg.data());
-  pointers.push_back(nullptr);
-  const pid_t parent = ::getpid();
-  const pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (::getppid() != parent) ::_exit(127);
-  ::dup2(out_fd, STDOUT_FILENO);
-  ::dup2(err_fd, STDERR_FILENO);
-  ::execv(pointers[0], pointers.data());
-  ::_exit(127);
-}
 
 // Reads both until each is closed (a terminal's master reports an error once its last
 // slave is closed) or the deadline passes.
@@ -82,7 +65,7 @@ SplitRun RunSplit(const std::vector<std::string>& argv, ErrorSink sink, int time
     return run;
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  const pid_t pid = Spawn(argv, out[1], err[1]);
+  const pid_t pid = SpawnChild(argv, out[1], err[1]);
   ::close(out[1]);
   ::close(err[1]);
   if (pid > 0) ReadBoth(out[0], err[0], run, deadline);
