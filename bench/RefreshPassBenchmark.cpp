@@ -14,6 +14,19 @@
 #include "components/comm/Qorconnection.h"
 #include "components/data/SerialData.h"
 
+// clang links ThreadSanitizer's own operator new statically, so a program of its may not
+// replace it: there the allocations go uncounted.
+#if defined(__SANITIZE_THREAD__)
+#define VZT_COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VZT_COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef VZT_COUNTS_ALLOCATIONS
+#define VZT_COUNTS_ALLOCATIONS 1
+#endif
+
 namespace {
 
 std::atomic<long> allocations{0};
@@ -84,8 +97,9 @@ void RefreshPassNineLiveItems(benchmark::State& state) {
   }
   state.counters["packet_reads_per_pass"] =
       static_cast<double>(link.packets - packetsBefore) / static_cast<double>(passes);
-  state.counters["allocations_per_pass"] =
-      static_cast<double>(allocations.load() - allocationsBefore) / static_cast<double>(passes);
+  if (VZT_COUNTS_ALLOCATIONS)
+    state.counters["allocations_per_pass"] =
+        static_cast<double>(allocations.load() - allocationsBefore) / static_cast<double>(passes);
   refresher.SetEnabled(false);
   items.clear();
   connection.AttachLink(nullptr);
@@ -95,6 +109,7 @@ BENCHMARK(RefreshPassNineLiveItems);
 
 }  // namespace
 
+#if VZT_COUNTS_ALLOCATIONS
 // Counting allocator: every allocation of the process passes here.
 void* operator new(std::size_t size) {
   ++allocations;
@@ -103,3 +118,4 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
