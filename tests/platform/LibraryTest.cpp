@@ -78,12 +78,12 @@ class InstalledLibraries : public ::testing::Test {
  protected:
   using Path = std::filesystem::path;
 
+  // Only this process's files go: ctest runs these cases in parallel processes, and one
+  // removing the (then empty) folders could take them away between another's making them
+  // and copying into them. Empty folders in the build folder change no lookup.
   void TearDown() override {
     std::error_code ec;
     for (const Path& p : placed_) std::filesystem::remove(p, ec);
-    std::filesystem::remove(Installed() / "Sub", ec);
-    std::filesystem::remove(Installed(), ec);
-    std::filesystem::remove(Installed().parent_path(), ec);
   }
 
   static Path Installed() { return InstalledLibraryFolder(); }
