@@ -1,6 +1,5 @@
 // Saving and loading whole configurations.
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "config/Container.h"
 #include "datamodule/OwnFileKeys.h"
 #include "datamodule/SerialDataModule.h"
+#include "platform/ScratchFile.h"
 #include "platform/StringResources.h"
 
 namespace vzt {
@@ -31,31 +31,8 @@ enum : int {
   kTextCannotEncrypt = 98,
 };
 
-// A file in the system's temporary folder that only its owner can read, removed when this
-// goes out of scope, whatever happened in between.
-class PlainWorkFile {
- public:
-  PlainWorkFile() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/_tcXXXXXX";
-    const int fd = ::mkstemp(pattern.data());  // created 0600
-    if (fd >= 0) {
-      ::close(fd);
-      path_ = pattern;
-    }
-  }
-  ~PlainWorkFile() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  PlainWorkFile(const PlainWorkFile&) = delete;
-  PlainWorkFile& operator=(const PlainWorkFile&) = delete;
-
-  bool Created() const { return !path_.empty(); }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
+// The plain text a save encrypts waits in a scratch file named so.
+constexpr const char* kWorkFilePrefix = "_tc";
 
 // A target can be replaced when its folder takes new files and it is not a folder itself
 // or write-protected (the read-only attribute of other systems).
@@ -131,7 +108,7 @@ bool TSerialDataModule::WriteConfigurationText(const std::string& plainFile,
 }
 
 bool TSerialDataModule::ExportConfigurationText(std::string& text) {
-  PlainWorkFile plain;
+  ScratchFile plain(kWorkFilePrefix);
   std::u16string failures;
   if (!plain.Created() || !WriteConfigurationText(plain.Path(), failures)) return false;
   std::ifstream in(plain.Path(), std::ios::binary);
@@ -152,7 +129,7 @@ bool TSerialDataModule::Save(const std::string& fileName) {
   std::u16string failures;
   bool written = false;
   {
-    PlainWorkFile plain;
+    ScratchFile plain(kWorkFilePrefix);
     if (plain.Created() && WriteConfigurationText(plain.Path(), failures))
       written = static_cast<bool>(encrypt(plain.Path(), fileName, Messages()));
     if (!written) Message(Text(kTextCannotEncrypt), Text(kTextFileErrorCaption));

@@ -1,21 +1,18 @@
 #include "session/RestorePointStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <system_error>
 
 #include "config/Container.h"
 #include "config/MessageSink.h"
 #include "config/TextBuffer.h"
+#include "platform/ScratchFile.h"
+#include "platform/WholeFile.h"
 
 namespace vzt {
 
@@ -89,63 +86,26 @@ std::string FreeBaseName(const fs::path& folder, std::chrono::system_clock::time
   return {};
 }
 
-std::string SystemError(const std::string& what, int error) {
-  return what + ": " + std::strerror(error);
+// The index entry through a temporary file beside it and a rename: listed whole or not at all.
+std::string WriteIndex(const fs::path& target, std::string_view text) {
+  std::string error;
+  WriteFileAtomically(target.string(), text, error);
+  return error;
 }
 
-// Writes `text` to `target` through a temporary file in its folder and a rename.
-std::string WriteAtomically(const fs::path& target, std::string_view text) {
-  std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return SystemError(target.parent_path().string(), errno);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool ok = done == text.size() && ::fsync(fd) == 0;
-  const int error = errno;
-  ::close(fd);
-  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-    const int failure = ok ? errno : error;
-    ::unlink(temp.c_str());
-    return SystemError(target.string(), failure);
-  }
-  return {};
-}
-
-// A plain work file for the encryption, in the temporary folder, removed at scope end.
+// The configuration's plain text in a scratch file, for the encryption.
 class PlainText {
  public:
-  explicit PlainText(std::string_view text) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/_rpXXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return;
-    path_ = pattern;
-    std::size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    written_ = done == text.size();
-    ::close(fd);
+  explicit PlainText(std::string_view text) : file_("_rp") {
+    std::string error;
+    written_ = file_.Created() && WriteFileAtomically(file_.Path(), text, error, 0600, FileSync::Unsynced);
   }
-  ~PlainText() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  PlainText(const PlainText&) = delete;
-  PlainText& operator=(const PlainText&) = delete;
 
   bool Written() const { return written_; }
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return file_.Path(); }
 
  private:
-  std::string path_;
+  ScratchFile file_;
   bool written_ = false;
 };
 
@@ -163,12 +123,9 @@ std::string Clean(std::string_view value) {
 }
 
 std::optional<RestorePoint> ReadIndex(const fs::path& index) {
-  std::ifstream in(index, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text(kMaxIndexSize + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > kMaxIndexSize) return std::nullopt;
+  const FileReadResult read = ReadWholeFile(index.string(), kMaxIndexSize);
+  if (read.status != FileReadStatus::Ok) return std::nullopt;
+  const std::string& text = read.content;
   RestorePoint point;
   point.index = index;
   bool hasReason = false;
@@ -275,7 +232,7 @@ StoreOutcome RestorePointStore::Store(const RestorePointRequest& request,
   if (!points.empty() && HoldsText(points.front().file, request.configurationText)) {
     RestorePoint& newest = points.front();
     newest.time = TimeText(now);
-    if (std::string error = WriteAtomically(newest.index, IndexText(newest)); !error.empty()) {
+    if (std::string error = WriteIndex(newest.index, IndexText(newest)); !error.empty()) {
       outcome.error = error;
       return outcome;
     }
@@ -309,7 +266,7 @@ StoreOutcome RestorePointStore::Store(const RestorePointRequest& request,
     return outcome;
   }
   // The index comes last: a point is listed only once both of its files are complete.
-  if (std::string error = WriteAtomically(point.index, IndexText(point)); !error.empty()) {
+  if (std::string error = WriteIndex(point.index, IndexText(point)); !error.empty()) {
     fs::remove(point.file, ec);
     outcome.error = error;
     return outcome;
