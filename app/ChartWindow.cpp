@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "app/ChartSources.h"
 #include "app/LiveTrace.h"
 #include "components/translator/Translator.h"
 #include "datamodule/SerialDataModule.h"
@@ -47,26 +48,6 @@ enum ChartText {
 constexpr int kSliderSteps = 10;
 const char* const kReferenceItems[] = {"RifLambdaAlMinimo", "RifLambdaFuoriMinimo", "RifLambdaInPotenza"};
 
-class RingSource : public ChartSource {
- public:
-  explicit RingSource(const SampleRing& ring) : ring_(ring) {}
-  std::size_t Size() const override { return ring_.Size(); }
-  const LiveSample& At(std::size_t i) const override { return ring_.At(i); }
-
- private:
-  const SampleRing& ring_;
-};
-
-class VectorSource : public ChartSource {
- public:
-  explicit VectorSource(const std::vector<LiveSample>& samples) : samples_(samples) {}
-  std::size_t Size() const override { return samples_.size(); }
-  const LiveSample& At(std::size_t i) const override { return samples_[i]; }
-
- private:
-  const std::vector<LiveSample>& samples_;
-};
-
 QString WindowCaption(int seconds) {
   return seconds < 60 ? QStringLiteral("%1 s").arg(seconds) : QStringLiteral("%1 min").arg(seconds / 60);
 }
@@ -81,7 +62,7 @@ double LeadingNumber(const std::string& text) {
 }  // namespace
 
 ChartWindow::ChartWindow(LiveTrace& trace, QWidget* parent)
-    : QWidget(parent, Qt::Window), trace_(trace), trace_alive_(&trace), live_source_(std::make_unique<RingSource>(trace.Samples())) {
+    : QWidget(parent, Qt::Window), trace_(trace), trace_alive_(&trace), live_source_(std::make_unique<RingChartSource>(trace.Samples())) {
   setObjectName("ChartWindow");
   askRecordingPath = [this](const QString& suggested) {
     return QFileDialog::getSaveFileName(this, Text(kTextRecord), suggested, Text(kTextFileFilter));
@@ -251,7 +232,7 @@ bool ChartWindow::Replay(const QString& path) {
   }
   recording_ = std::move(read);
   replay_path_ = path;
-  replay_ = std::make_unique<VectorSource>(recording_.samples);
+  replay_ = std::make_unique<SamplesChartSource>(recording_.samples);
   view_->SetSource(replay_.get());
   std::array<double, 3> refs{};
   for (const auto& [name, value] : recording_.info.parameters)

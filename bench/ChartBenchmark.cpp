@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <ctime>
 
+#include "app/ChartSources.h"
 #include "app/ChartView.h"
 #include "recorder/LiveColumns.h"
 #include "recorder/SampleRing.h"
@@ -14,16 +15,6 @@ namespace vzt {
 namespace {
 
 constexpr double kPacketsPerSecond = 10;
-
-class RingSource : public ChartSource {
- public:
-  explicit RingSource(const SampleRing& ring) : ring_(ring) {}
-  std::size_t Size() const override { return ring_.Size(); }
-  const LiveSample& At(std::size_t i) const override { return ring_.At(i); }
-
- private:
-  const SampleRing& ring_;
-};
 
 LiveSample Sample(int i) {
   LiveSample s;
@@ -42,7 +33,7 @@ void BM_ChartFrame(benchmark::State& state) {
   SampleRing ring(7200);
   int next = 0;
   for (; next < 7200; ++next) ring.Push(Sample(next));
-  RingSource source(ring);
+  RingChartSource source(ring);
   ChartView view;
   view.resize(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
   view.SetSource(&source);
