@@ -203,12 +203,16 @@ TEST_F(ConnectTest, DisconnectClosesAndUnloadsOnlyWhenLoaded) {
 
 TEST_F(DataModuleTest, PauseRefresherGivesUpAfterTwoSecondsWithOneMessage) {
   auto* refresher = module->DataRefresher();
-  refresher->SetSleepTime(60000);  // the thread will sleep instead of parking
-  refresher->SetEnabled(true);
+  refresher->SetSleepTime(60000);
+  // Disabled, the thread parks; woken from there it goes straight into its 60 s sleep, where
+  // a pause cannot reach it. Enabled before it first parked, it would see the pause at once
+  // and park (the test then failed now and then on a loaded machine).
   const auto start = std::chrono::steady_clock::now();
-  while (refresher->Thread()->IsParked() &&
+  while (!refresher->Thread()->IsParked() &&
          std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(refresher->Thread()->IsParked());
+  refresher->SetEnabled(true);
   EXPECT_FALSE(module->PauseRefresher());
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, u"Error: it's impossible to suspend the thread (33)");
