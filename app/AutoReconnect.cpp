@@ -1,8 +1,7 @@
 #include "app/AutoReconnect.h"
 
 #include <QApplication>
-#include <QFileDialog>
-#include <QMessageBox>
+#include <QWidget>
 #include <array>
 #include <mutex>
 
@@ -28,12 +27,13 @@ void AutoReconnect::Tick() {
   if (policy_.Tick() == ReconnectPolicy::Outcome::OtherController && other_controller_) other_controller_();
 }
 
-// A connect, save or load shows the wait window and may run the event loop; a message box
-// or a file dialog waits for the user, who has the say until it closes.
+// A connect, save or load shows the wait window and may run the event loop; any modal
+// window (a message, a file dialog, the restore points) waits for the user, who has the
+// say until it closes, unless it is a window that waits for the link to come back.
 bool AutoReconnect::BusyElsewhere() const {
   if (module_.CurrentWaitWindow()) return true;
-  QWidget* modal = QApplication::activeModalWidget();
-  return qobject_cast<QMessageBox*>(modal) || qobject_cast<QFileDialog*>(modal);
+  const QWidget* modal = QApplication::activeModalWidget();
+  return modal && !modal->property(kWaitsForLinkProperty).toBool();
 }
 
 bool AutoReconnect::LinkOpen() const {

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/WaitsForLink.h"
 #include "session/ReconnectPolicy.h"
 
 namespace vzt {

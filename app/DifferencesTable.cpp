@@ -46,12 +46,22 @@ void DifferencesTable::Show(const std::vector<ParameterDifference>& differences,
                              QString::fromStdString(d.unit)};
     for (int column = 0; column < 5; ++column)
       setItem(row, column, new QTableWidgetItem(cells[column]));
+    if (tickable_) item(row, 0)->setCheckState(Qt::Checked);
   }
   if (differences.empty()) {
     setRowCount(1);
     setItem(0, 0, new QTableWidgetItem(InterfaceText(translator, kTextNoDifferences, "No differences.")));
   }
   resizeColumnsToContents();
+}
+
+std::vector<std::string> DifferencesTable::Ticked() const {
+  std::vector<std::string> names;
+  for (std::size_t row = 0; row < differences_.size(); ++row) {
+    const QTableWidgetItem* cell = item(static_cast<int>(row), 0);
+    if (cell && cell->checkState() == Qt::Checked) names.push_back(differences_[row].name);
+  }
+  return names;
 }
 
 QString DifferencesTable::Text() const {

@@ -19,6 +19,12 @@ class DifferencesTable : public QTableWidget {
 
   void Show(const std::vector<ParameterDifference>& differences, TTranslator* translator,
             const QString& headingA, const QString& headingB);
+  // A tick before each parameter, all ticked when shown: the restore-points window
+  // restores the ticked ones.
+  void SetTickable(bool tickable) { tickable_ = tickable; }
+  // The component names of the ticked parameters, in table order.
+  std::vector<std::string> Ticked() const;
+  const std::vector<ParameterDifference>& Shown() const { return differences_; }
   // The table as the clipboard gets it.
   QString Text() const;
   void CopyAsText() const;
@@ -29,6 +35,7 @@ class DifferencesTable : public QTableWidget {
  private:
   std::vector<ParameterDifference> differences_;
   QString heading_a_, heading_b_;
+  bool tickable_ = false;
 };
 
 // A text of the language library, or `fallback` when it has none.

@@ -536,17 +536,19 @@ void TFormMain::RunFileCommand(FileDialogKind kind) {
   const QString name = options_.askFileName(kind, this);
   if (name.isEmpty()) return;
   StopRetriesForUser();
+  const std::string file = QFile::encodeName(name).toStdString();
+  // The verified load pauses the live data itself.
+  if (kind == FileDialogKind::Open && onLoadFile) {
+    onLoadFile(file);
+    return;
+  }
   TDataRefresher* refresher = module_.DataRefresher();
   const bool wasEnabled = refresher->GetEnabled();
   if (!module_.PauseRefresher()) return;  // the refresher stays stopped
-  const std::string file = QFile::encodeName(name).toStdString();
-  if (kind == FileDialogKind::Save) {
+  if (kind == FileDialogKind::Save)
     module_.Save(file);
-  } else {
-    if (beforeLoad) beforeLoad();
+  else
     module_.Load(file);
-    if (afterLoad) afterLoad(file);
-  }
   refresher->SetEnabled(wasEnabled);
 }
 

@@ -62,9 +62,10 @@ class TFormMain : public QMainWindow {
   void ActionPuntiRipristinoExecute();
   void ActionConfrontaExecute();
   std::function<void(QWidget* from)> onShowRestorePoints, onCompareWithFile;
-  // After a connect that opened the link; before a file is loaded; after it was loaded.
-  std::function<void()> onConnected, beforeLoad;
-  std::function<void(const std::string& file)> afterLoad;
+  // After a connect that opened the link.
+  std::function<void()> onConnected;
+  // Loads a file the user chose (the verified load); without it, the plain load.
+  std::function<void(const std::string& file)> onLoadFile;
   // The live chart window, which the program supplies.
   void ActionGraficoExecute();
   std::function<void(QWidget* from)> onShowChart;

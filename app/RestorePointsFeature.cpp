@@ -2,16 +2,15 @@
 
 #include "app/CompareWindow.h"
 #include "app/DifferencesTable.h"
-#include "app/LoadCheck.h"
 #include "app/RestorePointsWindow.h"
+#include "datamodule/Host.h"
 #include "datamodule/SerialDataModule.h"
-#include "session/LoadVerification.h"
 
 namespace vzt {
 
 namespace {
 
-constexpr int kTextOff = 416;
+enum : int { kTextOff = 416, kTextNoPointGoOn = 438 };
 
 }  // namespace
 
@@ -22,21 +21,32 @@ RestorePointsFeature::RestorePointsFeature(TSerialDataModule& module, Host& host
       host_(host),
       ask_file_(std::move(askFile)),
       show_status_(std::move(showStatus)),
-      keeper_(std::move(store), ProgramVersionText(), [this](const std::string& why) {
-        if (show_status_)
-          show_status_(InterfaceText(module_.Translator(), kTextOff, "Restore points are off: %1")
-                           .arg(QString::fromStdString(why)));
-      }) {}
+      keeper_(std::move(store), ProgramVersionText(),
+              [this](const std::string& why) {
+                if (show_status_)
+                  show_status_(InterfaceText(module_.Translator(), kTextOff, "Restore points are off: %1")
+                                   .arg(QString::fromStdString(why)));
+              }),
+      runner_(module, host, keeper_) {}
 
 void RestorePointsFeature::AfterConnect() { keeper_.Take(module_, RestoreReason::Connect); }
 
 void RestorePointsFeature::BeforeLoad() { keeper_.Take(module_, RestoreReason::BeforeLoad); }
 
-void RestorePointsFeature::BeforeErase() { keeper_.Take(module_, RestoreReason::BeforeErase); }
+bool RestorePointsFeature::BeforeErase() {
+  const StoreOutcome outcome = keeper_.Take(module_, RestoreReason::BeforeErase);
+  if (outcome.kind != StoreOutcome::Kind::Failed) return true;
+  const QString text = InterfaceText(module_.Translator(), kTextNoPointGoOn,
+                                     "No restore point could be kept (%1).\nGo on without one?")
+                           .arg(QString::fromStdString(outcome.error));
+  return host_.ShowMessageBox(MessageOwner::ConfigWindow, text.toStdU16String(), std::u16string(),
+                              MessageIcon::Warning, MessageButtons::YesNo) == MessageResult::Yes;
+}
 
-void RestorePointsFeature::AfterLoad(const std::string& file) {
-  if (!ControllerConnected(module_)) return;
-  ShowLoadCheck(host_, module_.Translator(), VerifyAgainstController(module_, file));
+void RestorePointsFeature::LoadFile(const std::string& file, QWidget* parent) {
+  VerifiedLoadRequest request;
+  request.file = file;
+  runner_.Run(request, parent);
 }
 
 void RestorePointsFeature::ShowRestorePoints(QWidget* parent) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/VerifiedLoadRunner.h"
 #include "session/RestorePointKeeper.h"
 
 class QWidget;
@@ -13,8 +14,8 @@ namespace vzt {
 class Host;
 class TSerialDataModule;
 
-// The windows' restore points: kept after a connect and before a load or an erase, a load
-// checked by reading it back, and the restore-points and compare windows.
+// The windows' restore points: kept after a connect and before a load, a restore or an
+// erase; loads checked by reading them back; the restore-points and compare windows.
 class RestorePointsFeature {
  public:
   using AskFile = std::function<QString(QWidget* parent)>;
@@ -26,13 +27,15 @@ class RestorePointsFeature {
 
   void AfterConnect();
   void BeforeLoad();
-  void BeforeErase();
-  // Reads the file's parameters back from the controller and tells the user how it went.
-  void AfterLoad(const std::string& file);
+  // False when no point could be kept and the user chose not to erase without one.
+  bool BeforeErase();
+  // The verified load of a file the user chose, and what the user is told of it.
+  void LoadFile(const std::string& file, QWidget* parent);
   void ShowRestorePoints(QWidget* parent);
   void ShowCompare(QWidget* parent);
 
   RestorePointKeeper& Keeper() { return keeper_; }
+  VerifiedLoadRunner& Runner() { return runner_; }
 
  private:
   TSerialDataModule& module_;
@@ -40,6 +43,7 @@ class RestorePointsFeature {
   AskFile ask_file_;
   ShowStatus show_status_;
   RestorePointKeeper keeper_;
+  VerifiedLoadRunner runner_;
 };
 
 }  // namespace vzt

@@ -8,8 +8,6 @@
 #include <QVBoxLayout>
 
 #include "app/DifferencesTable.h"
-#include "app/LoadCheck.h"
-#include "components/comm/DataRefresher.h"
 #include "datamodule/Host.h"
 #include "datamodule/SerialDataModule.h"
 #include "session/RestorePointKeeper.h"
@@ -32,7 +30,10 @@ enum : int {
   kTextFile = 421,
   kTextNone = 425,
   kTextConfirm = 428,
+  kTextConfirmTicked = 442,
 };
+
+constexpr int kLinkWatchMs = 500;
 
 int ReasonTextId(RestoreReason reason) { return kTextReasonConnect + static_cast<int>(reason); }
 
@@ -57,7 +58,7 @@ std::vector<ParameterDifference> DifferencesFromNow(TSerialDataModule& module, c
 
 RestorePointsWindow::RestorePointsWindow(TSerialDataModule& module, Host& host,
                                          RestorePointKeeper& keeper, QWidget* parent)
-    : QDialog(parent), module_(module), host_(host), keeper_(keeper) {
+    : QDialog(parent), module_(module), host_(host), keeper_(keeper), runner_(module, host, keeper) {
   setObjectName("RestorePointsWindow");
   TTranslator* t = module_.Translator();
   setWindowTitle(InterfaceText(t, kTextCaption, "Restore points…").remove(QChar(0x2026)));
@@ -72,6 +73,7 @@ RestorePointsWindow::RestorePointsWindow(TSerialDataModule& module, Host& host,
   list_->verticalHeader()->hide();
   list_->horizontalHeader()->setStretchLastSection(true);
   differences_ = new DifferencesTable(this);
+  differences_->SetTickable(true);
   restore_ = new QPushButton(InterfaceText(t, kTextRestore, "Restore"), this);
   restore_->setObjectName("RestoreButton");
   auto* copy = new QPushButton(InterfaceText(t, kTextCopy, "Copy"), this);
@@ -91,13 +93,23 @@ RestorePointsWindow::RestorePointsWindow(TSerialDataModule& module, Host& host,
   connect(copy, &QPushButton::clicked, this, [this] { differences_->CopyAsText(); });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   resize(900, 600);
+  connect(&link_watch_, &QTimer::timeout, this, [this] { FollowLink(); });
+  link_watch_.start(kLinkWatchMs);
   Refill();
+}
+
+std::string RestorePointsWindow::LinkState() const {
+  return ControllerConnected(module_) ? IdentificationHex(module_.IdentificationRecord()) : std::string();
+}
+
+void RestorePointsWindow::FollowLink() {
+  if (LinkState() != filled_for_) Refill();
 }
 
 void RestorePointsWindow::Refill() {
   const RestorePointStore& store = keeper_.Store();
-  points_ = ControllerConnected(module_) ? store.List(IdentificationHex(module_.IdentificationRecord()))
-                                         : store.ListAll();
+  filled_for_ = LinkState();
+  points_ = filled_for_.empty() ? store.ListAll() : store.List(filled_for_);
   TTranslator* t = module_.Translator();
   list_->clearContents();
   list_->setRowCount(static_cast<int>(points_.size()));
@@ -141,18 +153,24 @@ void RestorePointsWindow::Restore() {
   if (index < 0 || !ControllerConnected(module_)) return;
   const RestorePoint point = points_[static_cast<std::size_t>(index)];
   TTranslator* t = module_.Translator();
-  const auto answer = host_.ShowMessageBox(
-      MessageOwner::MainWindow, InterfaceText(t, kTextConfirm, "Load this configuration into the controller?").toStdU16String(),
-      windowTitle().toStdU16String(), MessageIcon::Question, MessageButtons::YesNo);
+  VerifiedLoadRequest request;
+  request.file = point.file;
+  request.before = RestoreReason::BeforeRestore;
+  request.belongsTo = point.identification;
+  const std::vector<std::string> ticked = differences_->Ticked();
+  const std::size_t shown = differences_->Shown().size();
+  QString question = InterfaceText(t, kTextConfirm, "Load this configuration into the controller?");
+  if (ticked.size() < shown) {
+    request.options.only.insert(ticked.begin(), ticked.end());
+    question = InterfaceText(t, kTextConfirmTicked, "Restore the ticked parameters (%1 of %2) into the controller?")
+                   .arg(ticked.size())
+                   .arg(shown);
+  }
+  if (ticked.empty() && shown > 0) return;
+  const auto answer = host_.ShowMessageBox(MessageOwner::MainWindow, question.toStdU16String(),
+                                           windowTitle().toStdU16String(), MessageIcon::Question, MessageButtons::YesNo);
   if (answer != MessageResult::Yes) return;
-  TDataRefresher* refresher = module_.DataRefresher();
-  const bool wasEnabled = refresher->GetEnabled();
-  if (!module_.PauseRefresher()) return;
-  keeper_.Take(module_, RestoreReason::BeforeRestore);
-  module_.Load(point.file.string());
-  const LoadVerification verification = VerifyAgainstController(module_, point.file);
-  refresher->SetEnabled(wasEnabled);
-  ShowLoadCheck(host_, t, verification);
+  runner_.Run(request, this);
   Refill();
 }
 

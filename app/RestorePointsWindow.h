@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QTimer>
+#include <string>
 #include <vector>
+
+#include "app/VerifiedLoadRunner.h"
 
 #include "session/RestorePoint.h"
 
@@ -17,7 +21,9 @@ class TSerialDataModule;
 
 // The restore points of the connected controller (of every controller when none is),
 // newest first, with how many parameters differ from the configuration now; the selected
-// one's differences below; Restore loads it into the controller and checks the load.
+// one's differences below, each with a tick; Restore loads the ticked parameters of it into
+// the controller it was kept from (never into another) and checks the load. The list
+// follows the link: it is filled again when a controller connects or goes.
 class RestorePointsWindow : public QDialog {
  public:
   RestorePointsWindow(TSerialDataModule& module, Host& host, RestorePointKeeper& keeper,
@@ -29,8 +35,12 @@ class RestorePointsWindow : public QDialog {
   QPushButton* RestoreButton() const { return restore_; }
   const std::vector<RestorePoint>& Points() const { return points_; }
   void Restore();
+  VerifiedLoadRunner& Runner() { return runner_; }
+  // Fills the list again if the link changed since it was filled.
+  void FollowLink();
 
  private:
+  std::string LinkState() const;
   void ShowSelected();
   int SelectedIndex() const;
 
@@ -41,6 +51,9 @@ class RestorePointsWindow : public QDialog {
   QTableWidget* list_ = nullptr;
   DifferencesTable* differences_ = nullptr;
   QPushButton* restore_ = nullptr;
+  VerifiedLoadRunner runner_;
+  std::string filled_for_;  // the link state the list was filled for
+  QTimer link_watch_;
 };
 
 }  // namespace vzt

@@ -17,7 +17,6 @@
 #include "app/RestorePointsFeature.h"
 #include "datamodule/SerialDataModule.h"
 #include "forms/FormConfig.h"
-#include "platform/widgets/PanelStatusBar.h"
 
 namespace {
 
@@ -45,13 +44,17 @@ void RunProgram(QApplication& application) {
   vzt::RestorePointsFeature restorePoints(
       module, host, vzt::RestorePointStore(vzt::RestorePointStore::DefaultRoot()),
       [](QWidget* parent) { return vzt::AskConfigurationFileName(vzt::FileDialogKind::Open, parent); },
-      [&formMain](const QString& text) { formMain.StatusBar()->SetPanelText(1, text); });
+      [&host](const QString& text) {
+        host.ShowMessageBox(vzt::MessageOwner::MainWindow, text.toStdU16String(), std::u16string(),
+                            vzt::MessageIcon::Warning);
+      });
   formMain.onShowRestorePoints = [&restorePoints](QWidget* from) { restorePoints.ShowRestorePoints(from); };
   formMain.onCompareWithFile = [&restorePoints](QWidget* from) { restorePoints.ShowCompare(from); };
   formMain.onConnected = [&restorePoints] { restorePoints.AfterConnect(); };
-  formMain.beforeLoad = [&restorePoints] { restorePoints.BeforeLoad(); };
-  formMain.afterLoad = [&restorePoints](const std::string& file) { restorePoints.AfterLoad(file); };
-  config->Window().beforeErase = [&restorePoints] { restorePoints.BeforeErase(); };
+  formMain.onLoadFile = [&restorePoints, &formMain](const std::string& file) {
+    restorePoints.LoadFile(file, &formMain);
+  };
+  config->Window().beforeErase = [&restorePoints] { return restorePoints.BeforeErase(); };
   // The live data and its recording outlive the chart window; they end with the program.
   vzt::LiveTrace trace(module, [&formMain] { return formMain.Reconnecting(); });
   const auto showChart = [&trace](QWidget* from) { vzt::ShowChartWindow(trace, from); };

@@ -170,7 +170,7 @@ CliSession::CliSession(const CliOptions& options)
   // As the program does when its configuration window is created, so that a file saved
   // here matches one saved by the windows.
   module_->ResetAll();
-  restore_points_ = std::make_unique<RestorePointCommands>(*module_, texts_);
+  restore_points_ = std::make_unique<RestorePointCommands>(*module_, texts_, options_.withoutRestorePoint);
 }
 
 CliSession::~CliSession() = default;
@@ -202,7 +202,8 @@ int CliSession::Execute(const CliCommand& c) {
   if (c.name == "encrypt") return Encrypt(c.args[0], c.args[1]);
   if (c.name == "diff") return Diff(c.args[0], c.args[1]);
   if (c.name == "record") return RecordLive(*module_, texts_, c.args[0], c.seconds, options_.offline);
-  if (c.name == "restore") return restore_points_->LoadVerified(c.args[0], RestoreReason::BeforeRestore);
+  if (c.name == "restore")
+    return restore_points_->LoadVerified(c.args[0], RestoreReason::BeforeRestore, c.only);
   if (c.name == "verify") return restore_points_->Verify(c.args[0]);
   if (c.name == "restore-points") return RestorePoints(c.all);
   return kExitUsage;

@@ -80,6 +80,17 @@ constexpr const char* kEnglish[] = {
     "this text",
     "exit status: 0 success, 1 failure, 2 usage",
     "%1 to %2",
+    "the load stopped: the controller did not take %1; %2 of %3 changed parameter(s) hold the file's values, the others their values from before: the controller holds part of the file",
+    "the state before the load is kept in the restore point of %1; bring it back with: vzt905-cli restore %2",
+    "no restore point holds the state before the load",
+    "the controller could not be read before the load (%1): nothing written",
+    "%1 was kept from another controller (%2), not from the connected one (%3): nothing written",
+    "no restore point could be kept (%1): nothing written; --without-restore-point goes on without one",
+    "no restore point could be kept (%1); going on without one",
+    "--only needs parameter names separated by commas: %1 is not one",
+    "with restore: only these parameters (component names\nor file keys); the others keep what the controller holds",
+    "load, restore: go on when no restore point can be kept",
+    "the controller does not hold the file: %1 parameter(s) differ",
 };
 static_assert(std::size(kEnglish) == kLastId - kFirstId + 1, "one English text per id");
 

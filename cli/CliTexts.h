@@ -74,10 +74,21 @@ enum class CliText : int {
   UsageHelp,
   UsageExitStatus,
   LimitsRange,
+  LoadStopped,
+  PointBefore,
+  NoPointBefore,
+  ControllerUnreadable,
+  ForeignPoint,
+  NoPointRefused,
+  GoingOnWithoutPoint,
+  OnlyNeedsNames,
+  UsageOnly,
+  UsageWithoutPoint,
+  CheckFailed,
 };
 
 inline constexpr CliText kFirstCliText = CliText::BeyondLimits;
-inline constexpr CliText kLastCliText = CliText::LimitsRange;
+inline constexpr CliText kLastCliText = CliText::CheckFailed;
 
 // A message and what fills its placeholders, for code that says what went wrong before the
 // language is known.

@@ -76,6 +76,7 @@ class Parser {
     if (a == "--offline") return options_.offline = true;
     if (a == "--quiet" || a == "-q") return options_.quiet = true;
     if (a == "--strict") return options_.strict = true;
+    if (a == "--without-restore-point") return options_.withoutRestorePoint = true;
     if (a == "--device") {
       Device();
       return true;
@@ -119,7 +120,8 @@ class Parser {
     const std::string& a = args_[i_];
     const Arity* found = FindCommand(a);
     if (!found) return Fail(CliText::UnknownArgument, {a});
-    CliCommand command{a, {}};
+    CliCommand command;
+    command.name = a;
     for (std::size_t n = 0; n < found->args; ++n) {
       if (++i_ >= args_.size() || args_[i_].rfind("--", 0) == 0)
         return Fail(CliText::NeedsArguments, {a, std::to_string(found->args)});
@@ -129,6 +131,7 @@ class Parser {
     if (a == "live" && !LiveCount(command)) return false;
     if (a == "record" && !RecordSeconds(command)) return false;
     if (a == "restore-points") AllControllers(command);
+    if (a == "restore" && !OnlyParameters(command)) return false;
     options_.commands.push_back(std::move(command));
     return true;
   }
@@ -158,6 +161,23 @@ class Parser {
     if (i_ + 1 >= args_.size() || args_[i_ + 1] != "--all") return;
     ++i_;
     command.all = true;
+  }
+
+  // "--only A,B": the names are checked against the catalogue when the command runs.
+  bool OnlyParameters(CliCommand& command) {
+    if (i_ + 1 >= args_.size() || args_[i_ + 1] != "--only") return true;
+    ++i_;
+    const std::string* list = OptionValue();
+    if (!list) return Fail(CliText::OnlyNeedsNames, {""});
+    std::size_t from = 0;
+    while (from <= list->size()) {
+      const std::size_t comma = std::min(list->find(',', from), list->size());
+      const std::string name = list->substr(from, comma - from);
+      if (name.empty() || name.rfind("--", 0) == 0) return Fail(CliText::OnlyNeedsNames, {*list});
+      command.only.push_back(name);
+      from = comma + 1;
+    }
+    return true;
   }
 
   bool RecordSeconds(CliCommand& command) {
@@ -202,6 +222,7 @@ constexpr HelpEntry kCommandHelp[] = {
     {"diff FILE_A FILE_B", CliText::UsageDiff},
     {"restore-points [--all]", CliText::UsageRestorePoints},
     {"restore FILE", CliText::UsageRestore},
+    {"  [--only NAME[,NAME...]]", CliText::UsageOnly},
     {"verify FILE", CliText::UsageVerify},
 };
 constexpr HelpEntry kOptionHelp[] = {
@@ -209,6 +230,7 @@ constexpr HelpEntry kOptionHelp[] = {
     {"--offline", CliText::UsageOffline},
     {"--language it|en|pl|es", CliText::UsageLanguage},
     {"--strict", CliText::UsageStrict},
+    {"--without-restore-point", CliText::UsageWithoutPoint},
     {"-q, --quiet", CliText::UsageQuiet},
     {"--list-names parameters|values", CliText::UsageListNames},
     {"-h, --help", CliText::UsageHelp},

@@ -20,6 +20,7 @@ struct CliCommand {
   int count = 10;                // live
   int seconds = 0;               // record; 0 records until interrupted
   bool all = false;              // restore-points: of every controller
+  std::vector<std::string> only;  // restore: only these parameters
 };
 
 // Which names --list-names prints: what `set` takes, or what `get` takes.
@@ -31,6 +32,7 @@ struct CliOptions {
   bool help = false;
   bool quiet = false;   // no progress
   bool strict = false;  // a value that would be clamped or rounded is an error
+  bool withoutRestorePoint = false;  // load and restore go on when no point can be kept
   std::optional<int> language;
   NameList listNames = NameList::None;
   std::vector<CliCommand> commands;

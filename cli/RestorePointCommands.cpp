@@ -1,11 +1,14 @@
 #include "cli/RestorePointCommands.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "cli/CommandLine.h"
 #include "cli/TerminalHost.h"
 #include "datamodule/SerialDataModule.h"
+#include "components/data/SerialData.h"
 #include "session/LoadVerification.h"
+#include "session/VerifiedLoad.h"
 
 namespace vzt {
 
@@ -31,30 +34,99 @@ void ReportDifferences(const CliTexts& texts, const std::vector<ParameterDiffere
 
 }  // namespace
 
-RestorePointCommands::RestorePointCommands(TSerialDataModule& module, const CliTexts& texts)
+RestorePointCommands::RestorePointCommands(TSerialDataModule& module, const CliTexts& texts,
+                                           bool withoutRestorePoint)
     : module_(module),
       texts_(texts),
       keeper_(RestorePointStore(RestorePointStore::DefaultRoot()), ProgramVersionText(),
-              [&texts](const std::string& why) { PrintWarning(texts.Get(CliText::RestorePointsOff, {why})); }) {}
+              [&texts](const std::string& why) { PrintWarning(texts.Get(CliText::RestorePointsOff, {why})); }),
+      without_restore_point_(withoutRestorePoint) {}
 
 void RestorePointCommands::AfterConnect() { keeper_.Take(module_, RestoreReason::Connect); }
 
-int RestorePointCommands::LoadVerified(const std::string& file, RestoreReason before) {
-  if (!module_.PauseRefresher()) return kExitFailure;
-  keeper_.Take(module_, before);
-  const bool loaded = module_.Load(file);
-  if (!ControllerConnected(module_)) return loaded ? kExitOk : kExitFailure;
-  const LoadVerification verification = VerifyAgainstController(module_, file);
-  if (!verification.compared) {
-    PrintWarning(texts_.Get(CliText::LoadNotVerified, {verification.error}));
-  } else if (verification.Took()) {
-    PrintMessage(texts_.Get(CliText::LoadVerified, {file}));
-  } else {
-    PrintWarning(texts_.Get(CliText::ParametersNotTaken,
-                            {std::to_string(verification.differences.size()), file}));
-    ReportDifferences(texts_, verification.differences);
+namespace {
+
+// The controller a file was kept from, when it is one of the store's restore points.
+std::string KeptFrom(const RestorePointStore& store, const std::string& file) {
+  std::error_code ec;
+  const auto wanted = std::filesystem::weakly_canonical(file, ec);
+  for (const RestorePoint& point : store.ListAll())
+    if (std::filesystem::weakly_canonical(point.file, ec) == wanted) return point.identification;
+  return {};
+}
+
+}  // namespace
+
+bool RestorePointCommands::OnlyNames(const std::vector<std::string>& only, LoadOptions& options) const {
+  for (const std::string& name : only) {
+    TQorNumber* item = module_.FindParameter(name);
+    if (!item || item->ReadOnly) {
+      PrintError(texts_.Get(CliText::OnlyNeedsNames, {name}));
+      return false;
+    }
+    options.only.insert(item->Name());
   }
-  return loaded ? kExitOk : kExitFailure;
+  return true;
+}
+
+int RestorePointCommands::ReportStop(const VerifiedLoadResult& result) const {
+  const LoadOutcome& load = result.load;
+  if (load.stop == LoadOutcome::Stop::ControllerUnreadable) {
+    PrintError(texts_.Get(CliText::ControllerUnreadable, {load.failedParameter}));
+    return kExitFailure;
+  }
+  PrintError(texts_.Get(CliText::LoadStopped, {load.failedParameter, std::to_string(load.parametersWritten),
+                                                std::to_string(load.parameters)}));
+  if (result.pointKept)
+    PrintMessage(texts_.Get(CliText::PointBefore, {result.pointKept->time, result.pointKept->file.string()}));
+  else
+    PrintMessage(texts_.Get(CliText::NoPointBefore));
+  return kExitFailure;
+}
+
+int RestorePointCommands::ReportCheck(const VerifiedLoadResult& result, const std::string& file) const {
+  const LoadVerification& check = *result.check;
+  if (!check.compared) {
+    PrintError(texts_.Get(CliText::LoadNotVerified, {check.error}));
+    return kExitFailure;
+  }
+  if (!check.Took()) {
+    PrintError(texts_.Get(CliText::ParametersNotTaken, {std::to_string(check.differences.size()), file}));
+    ReportDifferences(texts_, check.differences);
+    return kExitFailure;
+  }
+  PrintMessage(texts_.Get(CliText::LoadVerified, {file}));
+  return result.load.fileComplete ? kExitOk : kExitFailure;
+}
+
+int RestorePointCommands::LoadVerified(const std::string& file, RestoreReason before,
+                                       const std::vector<std::string>& only) {
+  VerifiedLoadRequest request;
+  request.file = file;
+  request.before = before;
+  if (!OnlyNames(only, request.options)) return kExitFailure;
+  if (before == RestoreReason::BeforeRestore) request.belongsTo = KeptFrom(keeper_.Store(), file);
+  request.goOnWithoutPoint = [this](const std::string& why) {
+    if (!without_restore_point_) {
+      PrintError(texts_.Get(CliText::NoPointRefused, {why}));
+      return false;
+    }
+    PrintWarning(texts_.Get(CliText::GoingOnWithoutPoint, {why}));
+    return true;
+  };
+  const VerifiedLoadResult result = RunVerifiedLoad(module_, keeper_, request);
+  switch (result.kind) {
+    case VerifiedLoadResult::Kind::NotPaused:
+    case VerifiedLoadResult::Kind::NoPointCancelled: return kExitFailure;
+    case VerifiedLoadResult::Kind::ForeignPoint:
+      PrintError(texts_.Get(CliText::ForeignPoint, {file, request.belongsTo, result.connectedIdentification}));
+      return kExitFailure;
+    case VerifiedLoadResult::Kind::Ran: break;
+  }
+  if (result.load.stop == LoadOutcome::Stop::FileUnreadable) return kExitFailure;
+  if (result.load.stop != LoadOutcome::Stop::None) return ReportStop(result);
+  if (!result.check) return result.load.fileComplete ? kExitOk : kExitFailure;
+  return ReportCheck(result, file);
 }
 
 int RestorePointCommands::Verify(const std::string& file) {

@@ -127,7 +127,12 @@ TQorNumber* TSerialDataModule::FindParameter(std::string_view nameOrKey) const {
 
 // ---------------------------------------------------------------- helpers
 
-void TSerialDataModule::Wait(std::uint32_t ms) { options_.wait(ms); }
+void TSerialDataModule::Wait(std::uint32_t ms) {
+  if (staging_)
+    staging_->NoteWait(ms);
+  else
+    options_.wait(ms);
+}
 
 std::u16string TSerialDataModule::Text(int id) {
   return translator_ ? translator_->GetString(id, 0) : std::u16string();

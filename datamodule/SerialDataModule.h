@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "components/comm/DeviceFailure.h"
 #include "components/comm/SerialLink.h"
 #include "datamodule/Host.h"
+#include "datamodule/LoadOutcome.h"
+#include "datamodule/WritePlan.h"
 #include "platform/Component.h"
 
 namespace vzt {
@@ -81,7 +85,15 @@ class TSerialDataModule : public Component {
   // nothing to tell.
   std::u16string ConnectFailureText(int result);
   bool Save(const std::string& fileName);
-  bool Load(const std::string& fileName);
+  // Works the file's values out against an in-memory copy of the controller first, then
+  // writes each changed byte once, in an order that keeps the handlers' meaning, and stops
+  // at the first write that fails. LastLoad() tells how it went.
+  bool Load(const std::string& fileName, const LoadOptions& options = {});
+  const LoadOutcome& LastLoad() const { return last_load_; }
+  // Reads every configuration parameter from the controller itself (not from bytes the
+  // link kept) into the items, with their handlers but without the handlers' waits.
+  // False, with the parameter that could not be read, when the link failed.
+  bool RefreshFromController(std::string* failedParameter = nullptr);
   // The INI text a save would encrypt, without encrypting it.
   bool ExportConfigurationText(std::string& text);
 
@@ -146,7 +158,16 @@ class TSerialDataModule : public Component {
   void CloseWaitWindow();
   void SetProgress(std::size_t index);
   bool WriteConfigurationText(const std::string& plainFile, std::u16string& failures);
-  bool LoadPass(class TCustomIniFile& ini, int group);
+  bool LoadPass(class TCustomIniFile& ini, int group, const LoadOptions& options);
+  bool LoadPasses(class TCustomIniFile& ini, const LoadOptions& options);
+  bool LoadIntoController(class TCustomIniFile& ini, const LoadOptions& options);
+  // Gives the configuration items the values of `image` as if read from the controller,
+  // without a transfer.
+  void TakeImage(const ControllerImage& image);
+  // Writes the plan's steps; the image the controller then holds, as far as it is known.
+  ControllerImage Commit(const std::vector<LoadStep>& steps, ControllerImage known);
+  void CountWritten(const std::set<Cell>& touched, const ControllerImage& before,
+                    const ControllerImage& after, const ControllerImage& held);
 
   DataModuleOptions options_;
   TQorConnection* connection_ = nullptr;
@@ -157,6 +178,9 @@ class TSerialDataModule : public Component {
   DeviceFailure device_failure_;
   SharedTexts texts_;
   std::unique_ptr<WaitWindow> wait_window_;
+  LoadOutcome last_load_;
+  // While a load is worked out in memory: the handlers' waits are noted there, not slept.
+  MemoryLink* staging_ = nullptr;
 };
 
 }  // namespace vzt

@@ -12,7 +12,7 @@
 #include "components/storage/MemIniData.h"
 #include "components/storage/ProfileIniFile.h"
 #include "config/Container.h"
-#include "datamodule/OwnFileKeys.h"
+#include "datamodule/ItemFileIo.h"
 #include "datamodule/SerialDataModule.h"
 #include "platform/ScratchFile.h"
 #include "platform/StringResources.h"
@@ -49,35 +49,6 @@ bool CanReplace(const std::string& fileName) {
 
 std::u16string Widen(std::string_view text) { return AnsiToWide(text); }
 
-// The file's shared key gives NPassiPrimoMagroPower the value of NPassiTestMagroPower; the
-// key right after it, our own, carries the first one's value. Files without it load as
-// they always did.
-constexpr const char* kOwnKeyItem = "NPassiPrimoMagroPower";
-
-// Runs `io` on the item with its file key replaced by our own key for it.
-template <typename Io>
-bool WithOwnKey(TQorSerialData& item, Io io) {
-  const std::string kept = item.FileKeyName;
-  item.FileKeyName = kOwnFileKeyPrimoMagroPower;
-  const bool ok = io();
-  item.FileKeyName = kept;
-  return ok;
-}
-
-bool HasOwnKey(const TQorSerialData& item) { return item.Name() == kOwnKeyItem; }
-
-bool WriteItem(TQorSerialData& item, TCustomIniFile& ini) {
-  if (!item.WriteToFile(&ini)) return false;
-  if (!HasOwnKey(item)) return true;
-  return WithOwnKey(item, [&] { return item.WriteToFile(&ini); });
-}
-
-bool ReadItem(TQorSerialData& item, TCustomIniFile& ini) {
-  if (HasOwnKey(item) && ini.ValueExists(item.FileSection, kOwnFileKeyPrimoMagroPower))
-    return WithOwnKey(item, [&] { return item.ReadFromFile(&ini); });
-  return item.ReadFromFile(&ini);
-}
-
 // Where the container's own messages go when there is no user interface at all.
 class NoMessages : public MessageSink {
  public:
@@ -101,7 +72,7 @@ bool TSerialDataModule::WriteConfigurationText(const std::string& plainFile,
     SetProgress(i);
     auto* item = dynamic_cast<TQorSerialData*>(all[i]);
     if (!item || dynamic_cast<TQorPacketData*>(item)) continue;
-    if (!WriteItem(*item, ini)) failures += Widen(item->Name()) + u"\n";
+    if (!WriteItemToFile(*item, ini)) failures += Widen(item->Name()) + u"\n";
   }
   ini.UpdateFile();
   return !ini.Failed();
@@ -140,45 +111,6 @@ bool TSerialDataModule::Save(const std::string& fileName) {
     Message(u"It was impossible to save the following data::\n" + failures,
             Text(kTextFileErrorCaption));
   return written && failures.empty();
-}
-
-bool TSerialDataModule::LoadPass(TCustomIniFile& ini, int group) {
-  const auto& all = Components();
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    SetProgress(i);
-    auto* item = dynamic_cast<TQorSerialData*>(all[i]);
-    if (!item || item->ReadOnly || item->DataGroup != group) continue;
-    const bool keptLimits = item->DisableLimits;
-    item->DisableLimits = true;
-    const bool ok = ReadItem(*item, ini);
-    item->DisableLimits = keptLimits;
-    if (!ok) {
-      Message(u"It's impossible to read " + Widen(item->Name()), Text(kTextFileErrorCaption));
-      return false;
-    }
-  }
-  return true;
-}
-
-bool TSerialDataModule::Load(const std::string& fileName) {
-  auto buffer = std::make_unique<TextBuffer>();
-  if (!decrypt(fileName, *buffer)) {
-    Message(Text(kTextCannotEncrypt), Text(kTextFileErrorCaption));
-    return false;
-  }
-  ResetAll();
-  if (options_.host) options_.host->SetBusyCursor(true);
-  OpenWaitWindow(kTextLoadCaption, kTextLoadMessage);
-  bool ok = true;
-  {
-    TMemIniData store(&buffer);
-    ok = LoadPass(store, 0);
-    ok = LoadPass(store, 1) && ok;
-  }
-  buffer.reset();
-  CloseWaitWindow();
-  if (options_.host) options_.host->SetBusyCursor(false);
-  return ok;
 }
 
 }  // namespace vzt

@@ -397,7 +397,11 @@ void TFormConfig::ButtonResetClick(Component*) {
     host->SetBusyCursor(false);
     return;
   }
-  if (beforeErase) beforeErase();
+  if (beforeErase && !beforeErase()) {
+    module_.DataRefresher()->SetEnabled(true);
+    host->SetBusyCursor(false);
+    return;
+  }
   if (TQorNumber* checkup = module_.Number("Checkup")) checkup->SetInt(kEraseCommand);
   Wait(kEraseSettleMs);
   module_.ReadAll();

@@ -42,7 +42,7 @@ class TFormConfig : public QDialog, public Component {
   ~TFormConfig() override;
 
   // Runs just before the memory is erased (the program keeps a restore point there).
-  std::function<void()> beforeErase;
+  std::function<bool()> beforeErase;
 
   // The live panel's chart button asks for the live chart, which the program supplies.
   std::function<void(QWidget* from)> onShowChart;

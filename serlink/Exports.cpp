@@ -37,3 +37,7 @@ SERQOR_EXPORT int _GetLinkDevice(vzt::TSerialLink* link, char* buffer, int size)
   }
   return static_cast<int>(device.size());
 }
+
+SERQOR_EXPORT void _ForgetLinkCache(vzt::TSerialLink* link) {
+  if (link) static_cast<vzt::QorSerialLink*>(link)->ForgetCache();
+}

@@ -72,6 +72,8 @@ class QorSerialLink final : public TSerialLink {
   // The device the port has open or, with none open, the device of the last failed open;
   // empty when there is neither.
   const std::string& Device() const;
+  // Drops the burst's snapshot: the next read by address asks the controller.
+  void ForgetCache() { snapshot_.Drop(); }
 
  private:
   // Opens the first candidate device whose controller answers the identification request.

@@ -1,5 +1,6 @@
 #include "session/LoadVerification.h"
 
+#include "components/comm/Qorconnection.h"
 #include "components/data/SerialData.h"
 #include "datamodule/SerialDataModule.h"
 
@@ -25,8 +26,19 @@ LoadVerification VerifyAgainstController(TSerialDataModule& module,
   LoadVerification verification;
   auto opened = ConfigurationFile::Open(file, verification.error);
   if (!opened) return verification;
+  // With no link every read "succeeds" from the program's own values: no check at all.
+  if (!module.QorConnection()->LinkOpen()) {
+    verification.error = "no controller connected";
+    return verification;
+  }
+  // The check must see what the controller holds, not what the link kept of its writes.
+  module.QorConnection()->ForgetLinkCache();
   if (const std::string failed = ReadBack(module); !failed.empty()) {
     verification.error = "could not read back " + failed;
+    return verification;
+  }
+  if (!module.QorConnection()->LinkOpen()) {
+    verification.error = "the link was lost while reading back";
     return verification;
   }
   TCustomIniFile& ini = opened->Ini();

@@ -10,14 +10,25 @@ RestorePointKeeper::RestorePointKeeper(RestorePointStore store, std::string vers
 
 bool ControllerConnected(TSerialDataModule& module) {
   TQorConnection* connection = module.QorConnection();
-  return connection && connection->LibraryLoaded() && connection->Link() &&
-         connection->Link()->IsOpen() != 0;
+  return connection && connection->LinkOpen();
 }
 
 StoreOutcome RestorePointKeeper::Take(TSerialDataModule& module, RestoreReason reason) {
   StoreOutcome outcome;
   outcome.kind = StoreOutcome::Kind::Skipped;
-  if (off_ || !ControllerConnected(module)) return outcome;
+  if (!ControllerConnected(module)) return outcome;
+  outcome.kind = StoreOutcome::Kind::Failed;
+  // Off: each action it would have protected hears it again, so it can ask the user.
+  if (off_) {
+    outcome.error = off_reason_;
+    return outcome;
+  }
+  // What the program holds may be stale (a bit the controller learnt since the last read).
+  std::string unread;
+  if (!module.RefreshFromController(&unread)) {
+    outcome.error = "the controller could not be read (" + unread + ")";
+    return outcome;
+  }
   RestorePointRequest request;
   request.reason = reason;
   request.identification = IdentificationHex(module.IdentificationRecord());
@@ -31,6 +42,7 @@ StoreOutcome RestorePointKeeper::Take(TSerialDataModule& module, RestoreReason r
   }
   if (outcome.kind == StoreOutcome::Kind::Failed) {
     off_ = true;
+    off_reason_ = outcome.error;
     if (report_) report_(outcome.error);
   }
   return outcome;

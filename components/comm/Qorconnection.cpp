@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace vzt {
 
@@ -32,6 +33,7 @@ bool TQorConnection::LoadDll() {
     destroy_ = library_.Function<DestroyClassInstanceFn>(kDestroyClassInstanceExport);
     get_version_ = library_.Function<GetDLLVersionFn>(kGetDLLVersionExport);
     get_device_ = library_.Function<GetLinkDeviceFn>(kGetLinkDeviceExport);
+    forget_cache_ = library_.Function<ForgetLinkCacheFn>(kForgetLinkCacheExport);
     if (create_ && destroy_ && get_version_ && ControllaVersioneDll()) {
       link_ = create_();
       if (link_) {
@@ -46,11 +48,13 @@ bool TQorConnection::LoadDll() {
   return false;
 }
 
-void TQorConnection::AttachLink(TSerialLink* link, GetLinkDeviceFn device) {
+void TQorConnection::AttachLink(TSerialLink* link, GetLinkDeviceFn device,
+                                ForgetLinkCacheFn forget) {
   UnloadDll();
   if (!link) return;
   link_ = link;
   get_device_ = device;
+  forget_cache_ = forget;
   loaded_ = true;
 }
 
@@ -64,6 +68,20 @@ std::string TQorConnection::LinkDevice() const {
   device.resize(std::min(static_cast<std::size_t>(std::max(again, 0)), device.size() - 1));
   return device;
 }
+
+void TQorConnection::ForgetLinkCache() {
+  if (!loaded_ || !forget_cache_) return;
+  std::lock_guard guard(lock_);
+  forget_cache_(link_);
+}
+
+TSerialLink* TQorConnection::SwapLink(TSerialLink* link) {
+  if (!loaded_ || !link) return nullptr;
+  std::lock_guard guard(lock_);
+  return std::exchange(link_, link);
+}
+
+bool TQorConnection::LinkOpen() const { return loaded_ && link_ && link_->IsOpen() != 0; }
 
 void TQorConnection::UnloadDll() {
   if (!loaded_) return;
@@ -96,6 +114,7 @@ void TQorConnection::ForgetEntryPoints() {
   destroy_ = nullptr;
   get_version_ = nullptr;
   get_device_ = nullptr;
+  forget_cache_ = nullptr;
 }
 
 bool TQorConnection::SetProperty(std::string_view name, const PropertyValue& value) {

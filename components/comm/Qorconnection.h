@@ -25,11 +25,22 @@ class TQorConnection : public Component {
   // Puts a link object of the caller's in place of a library (tests and in-process links),
   // with the device query of such a library if it has one. The connection counts as loaded;
   // unloading closes or releases the link, never frees it.
-  void AttachLink(TSerialLink* link, GetLinkDeviceFn device = nullptr);
+  void AttachLink(TSerialLink* link, GetLinkDeviceFn device = nullptr,
+                  ForgetLinkCacheFn forget = nullptr);
 
   // The device the link has open or, with none open, the device of the last failed open;
   // empty without a library, or with a library that cannot tell.
   std::string LinkDevice() const;
+  // Makes the link's next reads ask the controller, not bytes it kept from earlier
+  // transfers; nothing with a library that keeps none.
+  void ForgetLinkCache();
+  // Whether the library is loaded and its link open.
+  bool LinkOpen() const;
+
+  // Puts another link in the loaded library's place until it is put back, and returns the
+  // one it replaced; the data module works a load out against an in-memory controller so.
+  // Nothing happens (null) while no library is loaded.
+  TSerialLink* SwapLink(TSerialLink* link);
 
   bool LibraryLoaded() const { return loaded_; }
   // Null unless the library is loaded.
@@ -55,6 +66,7 @@ class TQorConnection : public Component {
   DestroyClassInstanceFn destroy_ = nullptr;
   GetDLLVersionFn get_version_ = nullptr;
   GetLinkDeviceFn get_device_ = nullptr;  // optional
+  ForgetLinkCacheFn forget_cache_ = nullptr;  // optional
   Library library_;
   CriticalSection lock_;
 };

@@ -79,6 +79,12 @@ inline constexpr const char* kGetDLLVersionExport = "_GetDLLVersion";
 using GetLinkDeviceFn = int (*)(TSerialLink* link, char* buffer, int size);
 inline constexpr const char* kGetLinkDeviceExport = "_GetLinkDevice";
 
+// An optional export: forgets every controller byte the link keeps from earlier transfers,
+// so that the next read asks the controller itself. A check of what the controller holds
+// calls it first. Libraries that keep nothing need not have it.
+using ForgetLinkCacheFn = void (*)(TSerialLink* link);
+inline constexpr const char* kForgetLinkCacheExport = "_ForgetLinkCache";
+
 // The hook through which the library reaches the program's windows (MSG_LINK_STATE,
 // MSG_LINK_PROGRESS). The program exports it; the library looks it up at run time and
 // stays silent where no program provides it.
@@ -93,4 +99,5 @@ vzt::TSerialLink* _CreateClassInstance();
 void _DestroyClassInstance(vzt::TSerialLink* link);
 bool _GetDLLVersion(vzt::FILE_VERSION_DATA* version);
 int _GetLinkDevice(vzt::TSerialLink* link, char* buffer, int size);
+void _ForgetLinkCache(vzt::TSerialLink* link);
 }

@@ -141,9 +141,8 @@ TEST_F(RestorePointsWindowTest, LoadCheckNamesWhatTheControllerDidNotTake) {
   link.observer = [this](const std::string& call) {
     if (call.rfind("WriteByAddress 0 204 ", 0) == 0) link.memory[204] = 59;  // stays at 2000
   };
-  ASSERT_TRUE(module->Load(point.string()));
+  feature->LoadFile(point.string(), nullptr);
   link.observer = nullptr;
-  feature->AfterLoad(point.string());
   ASSERT_FALSE(host.messages.empty());
   const std::u16string& text = host.messages.back().text;
   EXPECT_NE(text.find(Text(82) + u" (GIRI CUTOFF): 1500 RPM → 2000 RPM"), std::u16string::npos);

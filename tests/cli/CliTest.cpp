@@ -383,9 +383,14 @@ TEST_F(CliTest, BashCompletesCommandsOptionsAndNames) {
     std::string candidates;
   };
   const Case cases[] = {
-      {{""}, "info dump get set save load live record decrypt encrypt diff"},
+      {{""}, "info dump get set save load live record decrypt encrypt diff restore-points restore verify"},
       {{"d"}, "dump decrypt diff"},
-      {{"--"}, "--device --offline --language --strict --quiet --help"},
+      {{"re"}, "record restore-points restore"},
+      {{"--"}, "--device --offline --language --strict --without-restore-point --quiet --help"},
+      {{"restore", Path("bef"), "--on"}, "--only"},
+      {{"restore", Path("bef"), "--only", "GiriCut"}, "GiriCutOff"},
+      {{"restore-points", "--a"}, "--all"},
+      {{"verify", Path("bef")}, Path("before.qcf")},
       {{"dump", "--f"}, "--format"},
       {{"live", "--c"}, "--count"},
       {{"record", "x.csv", "--s"}, "--strict --seconds"},

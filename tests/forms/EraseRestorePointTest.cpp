@@ -31,6 +31,7 @@ TEST_F(EraseRestorePointTest, TheStateBeforeTheEraseIsKept) {
   form->beforeErase = [&] {
     atHook = Memory();
     keeper.Take(*module, RestoreReason::BeforeErase);
+    return true;
   };
 
   host.answer = MessageResult::No;

@@ -70,13 +70,16 @@ TEST_F(RestorePointKeeperTest, NothingIsKeptWithoutAController) {
   EXPECT_TRUE(reports.empty());
 }
 
+// Off stays said: each later action hears why, so that it can ask before going on without.
 TEST_F(RestorePointKeeperTest, AFailureIsReportedOnceAndTurnsThemOff) {
   Connected();
   const fs::path blocked = root.string() + ".file";
   std::ofstream(blocked) << "not a folder";
   auto keeper = Keeper(blocked);
   EXPECT_EQ(keeper.Take(*module, RestoreReason::Connect).kind, StoreOutcome::Kind::Failed);
-  EXPECT_EQ(keeper.Take(*module, RestoreReason::BeforeLoad).kind, StoreOutcome::Kind::Skipped);
+  const StoreOutcome later = keeper.Take(*module, RestoreReason::BeforeLoad);
+  EXPECT_EQ(later.kind, StoreOutcome::Kind::Failed);
+  EXPECT_NE(later.error.find(blocked.string()), std::string::npos);
   EXPECT_TRUE(keeper.Off());
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find(blocked.string()), std::string::npos);

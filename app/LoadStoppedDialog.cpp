@@ -1,0 +1,118 @@
+#include "app/LoadStoppedDialog.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/DifferencesTable.h"
+#include "app/WaitsForLink.h"
+#include "datamodule/SerialDataModule.h"
+#include "session/ParameterCaptions.h"
+
+namespace vzt {
+
+namespace {
+
+enum : int {
+  kTextStopped = 430,
+  kTextWritten = 431,
+  kTextPointBefore = 432,
+  kTextNoPoint = 433,
+  kTextRestorePrevious = 434,
+  kTextFinish = 435,
+  kTextWaiting = 439,
+  kTextCaption = 440,
+  kTextOtherController = 441,
+  kTextClose = 415,
+};
+
+constexpr int kPollMs = 250;
+
+// "2026-12-12T17:13:00.123Z" as local time, to the second.
+QString LocalTime(const std::string& utc) {
+  const QDateTime time = QDateTime::fromString(QString::fromStdString(utc), Qt::ISODateWithMs);
+  return time.isValid() ? time.toLocalTime().toString("yyyy-MM-dd HH:mm:ss") : QString::fromStdString(utc);
+}
+
+// The parameter as the configuration window names it.
+QString Caption(TSerialDataModule& module, const std::string& name) {
+  return QString::fromStdU16String(ParameterCaption(module.Translator(), name));
+}
+
+}  // namespace
+
+QString LoadStoppedText(TSerialDataModule& module, const VerifiedLoadResult& result) {
+  TTranslator* t = module.Translator();
+  const LoadOutcome& load = result.load;
+  QString text = InterfaceText(t, kTextStopped, "The load stopped: the controller did not take %1.")
+                     .arg(Caption(module, load.failedParameter)) +
+                 "\n" +
+                 InterfaceText(t, kTextWritten,
+                               "%1 of %2 changed parameters hold the file's values, the others their values from "
+                               "before: the controller holds part of the file.")
+                     .arg(load.parametersWritten)
+                     .arg(load.parameters) +
+                 "\n";
+  if (result.pointKept)
+    text += InterfaceText(t, kTextPointBefore, "The state before the load is kept in the restore point of %1.")
+                .arg(LocalTime(result.pointKept->time));
+  else
+    text += InterfaceText(t, kTextNoPoint, "No restore point holds the state before the load.");
+  return text;
+}
+
+LoadStoppedDialog::LoadStoppedDialog(TSerialDataModule& module, const VerifiedLoadResult& result, QWidget* parent)
+    : QDialog(parent),
+      module_(module),
+      identification_(result.connectedIdentification),
+      has_point_(result.pointKept.has_value()) {
+  setObjectName("LoadStoppedDialog");
+  setProperty(kWaitsForLinkProperty, true);
+  TTranslator* t = module_.Translator();
+  setWindowTitle(InterfaceText(t, kTextCaption, "Load stopped"));
+  auto* text = new QLabel(LoadStoppedText(module_, result), this);
+  text->setWordWrap(true);
+  status_ = new QLabel(this);
+  status_->setObjectName("LinkStatus");
+  restore_ = new QPushButton(InterfaceText(t, kTextRestorePrevious, "Restore the previous state"), this);
+  restore_->setObjectName("RestorePreviousButton");
+  finish_ = new QPushButton(InterfaceText(t, kTextFinish, "Finish the load"), this);
+  finish_->setObjectName("FinishLoadButton");
+  auto* close = new QPushButton(InterfaceText(t, kTextClose, "Close"), this);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(restore_);
+  buttons->addWidget(finish_);
+  buttons->addStretch();
+  buttons->addWidget(close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(text);
+  layout->addWidget(status_);
+  layout->addLayout(buttons);
+  connect(restore_, &QPushButton::clicked, this, [this] { done(kRestorePrevious); });
+  connect(finish_, &QPushButton::clicked, this, [this] { done(kFinishLoad); });
+  connect(close, &QPushButton::clicked, this, [this] { done(kClose); });
+  connect(&poll_, &QTimer::timeout, this, &LoadStoppedDialog::UpdateButtons);
+  poll_.start(kPollMs);
+  UpdateButtons();
+}
+
+void LoadStoppedDialog::UpdateButtons() {
+  const bool connected = ControllerConnected(module_);
+  const bool same = connected && IdentificationHex(module_.IdentificationRecord()) == identification_;
+  restore_->setEnabled(same && has_point_);
+  finish_->setEnabled(same);
+  TTranslator* t = module_.Translator();
+  if (!connected)
+    status_->setText(InterfaceText(t, kTextWaiting, "Waiting for the controller to come back…"));
+  else if (!same)
+    status_->setText(InterfaceText(t, kTextOtherController,
+                                   "The controller connected now is another one: finishing the load is not offered."));
+  else
+    status_->clear();
+}
+
+QString LoadStoppedDialog::Status() const { return status_->text(); }
+
+}  // namespace vzt
