@@ -235,7 +235,7 @@ TEST(EcuSimProgram, EndsWhenItsParentEnds) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   int pid_pipe[2];
-  ASSERT_EQ(::pipe(pid_pipe), 0);
+  ASSERT_EQ(::pipe2(pid_pipe, O_CLOEXEC), 0);
 
   const pid_t parent = ::fork();
   if (parent == 0) {
