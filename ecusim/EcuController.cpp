@@ -106,6 +106,8 @@ wire::Bytes EcuController::WriteAddress(wire::ByteView payload, std::uint64_t ms
   const auto write = wire::DecodeAddressWrite(payload);
   if (!write) return wire::StatusReply(wire::kReplyBadRequest);
   if (!EcuMemory::IsDefined(write->address)) return wire::StatusReply(wire::kReplyNotDefined);
+  if (ignored_writes_.contains(static_cast<std::uint8_t>(write->address)))
+    return wire::StatusReply(wire::kReplyOk);
   if (write->address == kCheckupAddress && write->value == kEraseCommand)
     Erase(ms);
   else

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
+#include <utility>
 
 #include "ecusim/ClosedLoop.h"
 #include "ecusim/EcuIdentity.h"
@@ -21,6 +23,9 @@ class EcuController {
   // Block reads and the capabilities question came with later controllers; without them
   // the controller answers both as commands it does not know.
   void SetBlockReads(bool on) { block_reads_ = on; }
+  // Writes to these addresses are answered as done but leave the byte as it was: a controller
+  // whose memory did not take the write, which only a read-back notices.
+  void SetIgnoredWrites(std::set<std::uint8_t> addresses) { ignored_writes_ = std::move(addresses); }
   // The seed of the engine's random mixture drift.
   void SetEngineSeed(std::uint64_t seed) { loop_.SetSeed(seed); }
   // Called after every change of the memory, e.g. to save it.
@@ -51,6 +56,7 @@ class EcuController {
   EcuMemory& memory_;
   std::function<void()> on_change_;
   bool refuse_sessions_ = false;
+  std::set<std::uint8_t> ignored_writes_;
   bool block_reads_ = false;
   bool session_open_ = false;
   // The value reached by request code 0 (the reprogramming command).

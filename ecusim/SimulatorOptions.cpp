@@ -49,6 +49,21 @@ bool ParseLayout(std::string_view text, int& layout) {
   return true;
 }
 
+// "ADDR[,ADDR...]", each 0 to 255; added to what earlier lists gave.
+bool ParseAddressList(std::string_view text, std::set<std::uint8_t>& addresses) {
+  std::set<std::uint8_t> parsed;
+  while (true) {
+    const auto comma = text.find(',');
+    std::uint8_t address = 0;
+    if (!ParseByte(text.substr(0, comma), address)) return false;
+    parsed.insert(address);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  addresses.insert(parsed.begin(), parsed.end());
+  return true;
+}
+
 struct Option {
   std::string_view name;
   std::string_view value_name;  // empty for a switch
@@ -115,6 +130,11 @@ const std::vector<Option>& Options() {
          o.block_reads = false;
          return true;
        }},
+      {"--ignore-writes", "ADDRS",
+       "acknowledge writes to the configuration addresses ADDRS\n"
+       "(ADDR[,ADDR...], each 0 to 255) as usual but keep the old byte,\n"
+       "as a controller whose write did not take; may be given again",
+       [](std::string_view v, SimulatorOptions& o) { return ParseAddressList(v, o.ignored_writes); }},
       {"--unplug-after-ms", "N",
        "N milliseconds after start the device disappears and the\n"
        "simulator ends",

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ struct SimulatorOptions {
   bool silent = false;
   bool refuse_sessions = false;
   bool block_reads = true;  // false: a controller from before block reads
+  std::set<std::uint8_t> ignored_writes;  // addresses whose writes are acknowledged but lost
   long long unplug_after_ms = -1;  // negative: never
   std::uint64_t seed = 1;
   std::string stats_path;  // empty: no line counts written

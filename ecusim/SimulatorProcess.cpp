@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,7 +10,6 @@
 #include <fstream>
 #include <thread>
 
-#include "ecusim/ChildProcess.h"
 #include "ecusim/EcuMemory.h"
 #include "ecusim/EcuParameterTable.h"
 #include "platform/Library.h"
@@ -56,11 +54,11 @@ bool SimulatorProcess::WriteSettledMemory() const {
 }
 
 bool SimulatorProcess::Start(const std::vector<std::string>& args) {
-  if (folder_.empty() || pid_ > 0) return false;
+  if (folder_.empty() || child_.Running()) return false;
   const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  pid_ = SpawnChild(Arguments(link_path_, args), quiet);
+  const bool spawned = child_.Start(Arguments(link_path_, args), quiet, quiet);
   if (quiet >= 0) ::close(quiet);
-  started_ = pid_ > 0 && WaitForLink(kStartTimeoutMs);
+  started_ = spawned && WaitForLink(kStartTimeoutMs);
   return started_;
 }
 
@@ -69,26 +67,14 @@ bool SimulatorProcess::WaitForLink(int timeout_ms) {
   struct stat st {};
   while (std::chrono::steady_clock::now() < deadline) {
     if (::lstat(link_path_.c_str(), &st) == 0) return true;
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
-      return false;
-    }
+    if (child_.WaitExit(0)) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return false;
 }
 
-std::optional<int> SimulatorProcess::WaitExit(int timeout_ms) {
-  const auto status = ReapWithin(pid_, timeout_ms);
-  if (status) pid_ = -1;
-  return status;
-}
+std::optional<int> SimulatorProcess::WaitExit(int timeout_ms) { return child_.WaitExit(timeout_ms); }
 
-std::optional<int> SimulatorProcess::Stop() {
-  const auto status = StopChild(pid_, kStopTimeoutMs);
-  pid_ = -1;
-  return status;
-}
+std::optional<int> SimulatorProcess::Stop() { return child_.Stop(kStopTimeoutMs); }
 
 }  // namespace vzt

@@ -7,10 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "ecusim/ChildProcess.h"
+
 namespace vzt {
 
 // ecusim as a child process, linked in a temporary folder of its own, for tests and
-// benchmarks. The destructor always stops and reaps it and removes the folder.
+// benchmarks. The destructor always stops and reaps it, with anything it started, and
+// removes the folder.
 class SimulatorProcess {
  public:
   // Makes the simulator's temporary folder.
@@ -23,7 +26,7 @@ class SimulatorProcess {
   // given arguments, and waits until its link appears.
   bool Start(const std::vector<std::string>& args = {});
   bool Started() const { return started_; }
-  pid_t Pid() const { return pid_; }
+  pid_t Pid() const { return child_.Pid(); }
   const std::string& Folder() const { return folder_; }
   const std::string& LinkPath() const { return link_path_; }
   // Links the next start at `path` instead of in its own folder: another simulator's link,
@@ -54,7 +57,7 @@ class SimulatorProcess {
 
   std::string folder_;
   std::string link_path_;
-  pid_t pid_ = -1;
+  ChildProcess child_;
   bool started_ = false;
 };
 

@@ -93,6 +93,7 @@ int Simulate(const vzt::SimulatorOptions& options) {
   vzt::EcuController controller(options.identity, memory);
   controller.SetRefuseSessions(options.refuse_sessions);
   controller.SetBlockReads(options.block_reads);
+  controller.SetIgnoredWrites(options.ignored_writes);
   controller.SetEngineSeed(options.seed);
   if (!options.eeprom_path.empty()) {
     controller.SetMemoryListener([&] {

@@ -25,7 +25,7 @@ class Sink {
     int write_fd = -1;
     if (kind == test::ErrorSink::Pipe) {
       int fds[2];
-      ok_ = ::pipe(fds) == 0;
+      ok_ = ::pipe2(fds, O_CLOEXEC) == 0;
       read_fd_ = fds[0];
       write_fd = fds[1];
     } else {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "../ecusim/ProgramRun.h"
+#include "ecusim/ChildProcess.h"
 #include "ecusim/SimulatorProcess.h"
 #include "platform/Library.h"
 #include "recorder/CsvRecordingReader.h"
@@ -22,6 +23,8 @@ using vzt::test::ProgramRun;
 using vzt::test::RunToEnd;
 
 namespace {
+
+constexpr int kEndTimeoutMs = 60000;
 
 class RecordTest : public ::testing::Test {
  protected:
@@ -47,18 +50,12 @@ class RecordTest : public ::testing::Test {
   }
   ProgramRun Cli(std::vector<std::string> args) const { return RunToEnd(Args(std::move(args)), 60000); }
 
-  // Starts the tool in the background; the caller ends it with a signal.
-  pid_t Spawn(std::vector<std::string> args) const {
-    const std::vector<std::string> argv = Args(std::move(args));
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      std::vector<char*> c;
-      for (const std::string& a : argv) c.push_back(const_cast<char*>(a.c_str()));
-      c.push_back(nullptr);
-      ::execv(c[0], c.data());
-      ::_exit(127);
-    }
-    return pid;
+  // Starts the tool in the background; the caller ends it with a signal, and leaving the
+  // test in any other way ends it too.
+  ChildProcess Spawn(std::vector<std::string> args) const {
+    ChildProcess tool;
+    tool.Start(Args(std::move(args)));
+    return tool;
   }
 
   // Waits until the file holds `rows` rows or the time is up.
@@ -120,15 +117,14 @@ TEST_F(RecordTest, RowsCarryTheirPacketAndTheHeaderTheControllersSettings) {
 
 TEST_F(RecordTest, AKilledRecordingLeavesAReadableFile) {
   const std::string path = folder + "/killed.csv";
-  const pid_t pid = Spawn({"record", path});
-  ASSERT_GT(pid, 0);
+  ChildProcess record = Spawn({"record", path});
+  ASSERT_TRUE(record.Running());
   // Rows reach the disk once a second: wait until some did, and some more are pending.
   const Recording before = WaitForRows(path, 10);
   ASSERT_GE(before.samples.size(), 10u) << before.error;
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  ::kill(pid, SIGKILL);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(record.Signal(SIGKILL));
+  ASSERT_TRUE(record.WaitExit(kEndTimeoutMs));
   const Recording after = ReadRecording(path);
   EXPECT_TRUE(after.Complete()) << after.errorLine << ": " << after.error;
   EXPECT_GE(after.samples.size(), before.samples.size());
@@ -136,14 +132,14 @@ TEST_F(RecordTest, AKilledRecordingLeavesAReadableFile) {
 
 TEST_F(RecordTest, InterruptEndsTheRecordingWithTheFileComplete) {
   const std::string path = folder + "/stopped.csv";
-  const pid_t pid = Spawn({"record", path});
-  ASSERT_GT(pid, 0);
+  ChildProcess record = Spawn({"record", path});
+  ASSERT_TRUE(record.Running());
   ASSERT_GE(WaitForRows(path, 5).samples.size(), 5u);
-  ::kill(pid, SIGINT);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(record.Signal(SIGINT));
+  const auto status = record.WaitExit(kEndTimeoutMs);
+  ASSERT_TRUE(status) << "still recording";
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
   const Recording r = ReadRecording(path);
   EXPECT_TRUE(r.Complete()) << r.error;
 }

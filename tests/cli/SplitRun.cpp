@@ -65,14 +65,15 @@ SplitRun RunSplit(const std::vector<std::string>& argv, ErrorSink sink, int time
     return run;
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  const pid_t pid = SpawnChild(argv, out[1], err[1]);
+  ChildProcess child;
+  const bool started = child.Start(argv, out[1], err[1]);
   ::close(out[1]);
   ::close(err[1]);
-  if (pid > 0) ReadBoth(out[0], err[0], run, deadline);
+  if (started) ReadBoth(out[0], err[0], run, deadline);
   ::close(out[0]);
   ::close(err[0]);
-  auto status = ReapWithin(pid, timeout_ms);
-  if (!status) status = StopChild(pid, timeout_ms);
+  auto status = child.WaitExit(timeout_ms);
+  if (!status) status = child.Stop(timeout_ms);
   if (status && WIFEXITED(*status)) run.exit_code = WEXITSTATUS(*status);
   return run;
 }

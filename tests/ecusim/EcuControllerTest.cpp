@@ -102,6 +102,30 @@ TEST_F(EcuControllerTest, WritesReachMemoryAndTheListener) {
   EXPECT_EQ(changes_, 2);
 }
 
+// A write that did not take: acknowledged like any other, but the byte stays, so only a
+// read-back can tell.
+TEST_F(EcuControllerTest, IgnoredWritesAreAcknowledgedButKeepTheOldByte) {
+  controller_.SetBlockReads(true);
+  OpenSession();
+  WriteAddress(216, 42);  // away from the factory value, so that an erase would show
+  controller_.SetMemoryListener([this] { ++changes_; });
+  controller_.SetIgnoredWrites({216, kCheckupAddress, 176});
+  const EcuMemory::Image before = memory_.Bytes();
+
+  EXPECT_EQ(WriteAddress(216, 43), Bytes{wire::kReplyOk});
+  EXPECT_EQ(ReadAddress(216), (Bytes{wire::kReplyOk, 42}));
+  const Bytes block = Ask(wire::kReadBlock, wire::EncodeBlockRequest({216, 1}));
+  EXPECT_EQ(block, wire::BlockReply(wire::BlockBytes{std::uint8_t{42}}));
+  EXPECT_EQ(WriteAddress(kCheckupAddress, kEraseCommand), Bytes{wire::kReplyOk});
+  EXPECT_EQ(memory_.Bytes(), before) << "the erase command was lost with its write";
+  EXPECT_EQ(WriteAddress(176, 1), Bytes{wire::kReplyNotDefined}) << "undefined stays undefined";
+  EXPECT_EQ(changes_, 0);
+
+  EXPECT_EQ(WriteAddress(kDefaultAcquiredAddress, 3), Bytes{wire::kReplyOk});
+  EXPECT_EQ(memory_.Read(kDefaultAcquiredAddress), 3) << "other addresses take their writes";
+  EXPECT_EQ(changes_, 1);
+}
+
 TEST_F(EcuControllerTest, CheckupEightErasesToFactoryAndOtherValuesAreStored) {
   OpenSession();
   WriteAddress(216, 42);

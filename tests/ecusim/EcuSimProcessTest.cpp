@@ -16,12 +16,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "ecusim/EcuMemory.h"
 #include "ecusim/ProgramRun.h"
 #include "ecusim/SimulatorProcess.h"
+#include "serlink/FrameDecoder.h"
 #include "serlink/WireFrame.h"
+#include "serlink/WireMessages.h"
 #include "serlink/WireProtocol.h"
 
 namespace vzt {
@@ -46,17 +52,27 @@ TEST(EcuSimProgram, HelpNamesEveryOption) {
   EXPECT_EQ(run.exit_code, 0);
   for (const char* option : {"--link", "--eeprom", "--kind", "--ident", "--layout", "--baud",
                              "--turnaround", "--drop-rate", "--corrupt-rate", "--silent",
-                             "--refuse-session", "--unplug-after-ms", "--seed", "--stats",
-                             "--help"}) {
+                             "--refuse-session", "--ignore-writes", "--unplug-after-ms", "--seed",
+                             "--stats", "--help"}) {
     EXPECT_NE(run.output.find(std::string("  ") + option), std::string::npos) << option;
   }
 }
 
 TEST(EcuSimProgram, BadOptionEndsWithUsageError) {
-  const test::ProgramRun run = test::RunToEnd({SimulatorProcess::ProgramPath(), "--layout", "7"},
-                                              kRunTimeoutMs);
-  EXPECT_EQ(run.exit_code, 2);
-  EXPECT_NE(run.output.find("--layout"), std::string::npos);
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--layout", "7"}, "bad value for --layout: 7"},
+      {{"--ignore-writes", "216,300"}, "bad value for --ignore-writes: 216,300"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv{SimulatorProcess::ProgramPath()};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const test::ProgramRun run = test::RunToEnd(argv, kRunTimeoutMs);
+    EXPECT_EQ(run.exit_code, 2) << c.says;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+  }
 }
 
 TEST(EcuSimProgram, LinksAPseudoTerminalAndRemovesTheLinkOnTerm) {
@@ -163,6 +179,52 @@ TEST(EcuSimProgram, StatsFileCountsRequestsAndFaults) {
             "requests 3\nrepeated_requests 1\nrequests_lost 0\nreplies_lost 0\nreplies_damaged 3\n");
 }
 
+// Sends one request and waits for a whole reply frame; nothing if none comes in time.
+std::optional<WireFrame> Exchange(int line, const WireFrame& request) {
+  const auto bytes = EncodeFrame(request);
+  if (::write(line, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return {};
+  FrameDecoder decoder;
+  std::array<std::uint8_t, 256> buffer{};
+  while (true) {
+    pollfd p{line, POLLIN, 0};
+    if (::poll(&p, 1, kRunTimeoutMs) != 1) return {};
+    const ssize_t n = ::read(line, buffer.data(), buffer.size());
+    if (n <= 0) return {};
+    for (const DecodeEvent& event : decoder.Feed(std::span(buffer).first(static_cast<std::size_t>(n))))
+      if (event.kind == DecodeEvent::kFrame) return event.frame;
+  }
+}
+
+// A write that does not take is acknowledged all the same; only reading back shows it, on
+// the line and in the memory file.
+TEST(EcuSimProgram, IgnoredWriteIsAcknowledgedAndLost) {
+  SimulatorProcess sim;
+  ASSERT_TRUE(sim.WriteSettledMemory());
+  ASSERT_TRUE(sim.Start({"--eeprom", sim.EepromPath(), "--ignore-writes", "216"}));
+  const int line = OpenRawLine(sim.LinkPath());
+  ASSERT_GE(line, 0);
+  const std::uint8_t old_value = EcuMemory::FactoryImage()[216];
+  std::uint8_t sequence = 0;
+  const auto ask = [&](std::uint8_t command, wire::Bytes payload) {
+    const auto reply = Exchange(line, {++sequence, command, std::move(payload)});
+    return reply ? reply->payload : wire::Bytes{};
+  };
+  const wire::Bytes ok{wire::kReplyOk};
+  EXPECT_EQ(ask(wire::kOpenSession, {}), ok);
+  EXPECT_EQ(ask(wire::kWriteAddress, wire::EncodeAddressWrite({216, 42})), ok);
+  EXPECT_EQ(ask(wire::kReadAddress, wire::EncodeAddress(216)), (wire::Bytes{wire::kReplyOk, old_value}));
+  EXPECT_EQ(ask(wire::kWriteAddress, wire::EncodeAddressWrite({205, 42})), ok);
+  EXPECT_EQ(ask(wire::kReadAddress, wire::EncodeAddress(205)), (wire::Bytes{wire::kReplyOk, 42}));
+  ::close(line);
+  ASSERT_TRUE(sim.Stop());
+
+  std::ifstream in(sim.EepromPath(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_EQ(bytes.size(), EcuMemory::kSize);
+  EXPECT_EQ(static_cast<std::uint8_t>(bytes[216]), old_value);
+  EXPECT_EQ(static_cast<std::uint8_t>(bytes[205]), 42);
+}
+
 // The simulator's parent ends without stopping it: it must end too, and tidy up.
 TEST(EcuSimProgram, EndsWhenItsParentEnds) {
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);  // the orphan comes to us to be reaped
@@ -173,7 +235,7 @@ TEST(EcuSimProgram, EndsWhenItsParentEnds) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   int pid_pipe[2];
-  ASSERT_EQ(::pipe(pid_pipe), 0);
+  ASSERT_EQ(::pipe2(pid_pipe, O_CLOEXEC), 0);
 
   const pid_t parent = ::fork();
   if (parent == 0) {

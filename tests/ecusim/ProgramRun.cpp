@@ -35,12 +35,13 @@ ProgramRun RunToEnd(const std::vector<std::string>& argv, int timeout_ms) {
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return run;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  const pid_t pid = SpawnChild(argv, pipe_fds[1]);
+  ChildProcess child;
+  const bool started = child.Start(argv, pipe_fds[1], pipe_fds[1]);
   ::close(pipe_fds[1]);
-  if (pid > 0) run.output = ReadUntilClosed(pipe_fds[0], deadline);
+  if (started) run.output = ReadUntilClosed(pipe_fds[0], deadline);
   ::close(pipe_fds[0]);
-  auto status = ReapWithin(pid, timeout_ms);
-  if (!status) status = StopChild(pid, timeout_ms);
+  auto status = child.WaitExit(timeout_ms);
+  if (!status) status = child.Stop(timeout_ms);
   if (status && WIFEXITED(*status)) run.exit_code = WEXITSTATUS(*status);
   return run;
 }

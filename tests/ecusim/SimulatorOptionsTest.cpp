@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "ecusim/SimulatorOptions.h"
@@ -65,6 +67,37 @@ TEST(SimulatorOptions, BadArgumentsAreRefusedWithTheReason) {
     EXPECT_NE(parsed.error.find(args[0].substr(0, args[0].find('='))), std::string::npos)
         << parsed.error;
   }
+}
+
+TEST(SimulatorOptions, IgnoredWritesTakeAListOfAddresses) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::set<std::uint8_t> addresses;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{"--ignore-writes", "216"}, {216}},
+      {{"--ignore-writes=0,255"}, {0, 255}},
+      {{"--ignore-writes", "161,122,161"}, {122, 161}},
+      {{"--ignore-writes", "1", "--ignore-writes=2,3"}, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = Parse(c.args);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->ignored_writes, c.addresses) << (c.args.empty() ? "" : c.args.back());
+  }
+}
+
+TEST(SimulatorOptions, BadAddressListsAreRefusedWithTheList) {
+  for (const std::string_view list :
+       {"", ",", "216,", ",216", "1,,2", "256", "-1", "0x10", "12a", " 12", "12 ", "1;2", "1.5"}) {
+    const std::string arg = "--ignore-writes=" + std::string(list);
+    const ParsedOptions parsed = Parse({arg});
+    EXPECT_FALSE(parsed.options) << "'" << list << "'";
+    EXPECT_EQ(parsed.error, "bad value for --ignore-writes: " + std::string(list));
+  }
+  EXPECT_EQ(Parse({"--ignore-writes"}).error, "--ignore-writes needs a value");
+  EXPECT_NE(SimulatorUsage().find("--ignore-writes ADDRS"), std::string::npos);
 }
 
 TEST(SimulatorOptions, BlockReadsAreOnUnlessAskedOff) {
