@@ -2,9 +2,11 @@
 
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <regex>
 #include <system_error>
 
@@ -109,8 +111,12 @@ class PlainText {
   bool written_ = false;
 };
 
+std::string SequenceLine(std::uint64_t sequence) {
+  return sequence == 0 ? std::string() : "sequence=" + std::to_string(sequence) + "\n";
+}
+
 std::string IndexText(const RestorePoint& point) {
-  return "time=" + point.time + "\nreason=" + std::string(ReasonName(point.reason)) +
+  return "time=" + point.time + "\n" + SequenceLine(point.sequence) + "reason=" + std::string(ReasonName(point.reason)) +
          "\nidentification=" + point.identification + "\nport=" + point.port +
          "\nversion=" + point.version + "\nfile=" + point.file.filename().string() + "\n";
 }
@@ -120,6 +126,18 @@ std::string Clean(std::string_view value) {
   std::string out;
   for (char c : value.substr(0, 256)) out += (c == '\n' || c == '\r') ? ' ' : c;
   return out;
+}
+
+// Plain decimal digits that fit; anything else (a sign, garbage, an overflow) counts as no
+// number, so the entry sorts with those written before points were numbered.
+std::uint64_t SequenceFrom(std::string_view value) {
+  std::uint64_t sequence = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, ec] = std::from_chars(value.data(), end, sequence);
+  if (value.empty() || value.front() < '0' || value.front() > '9' || ec != std::errc() ||
+      stop != end)
+    return 0;
+  return sequence;
 }
 
 std::optional<RestorePoint> ReadIndex(const fs::path& index) {
@@ -139,6 +157,7 @@ std::optional<RestorePoint> ReadIndex(const fs::path& index) {
     if (eq == std::string_view::npos) continue;
     const std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
     if (key == "time") point.time = value;
+    else if (key == "sequence") point.sequence = SequenceFrom(value);
     else if (key == "identification") point.identification = value;
     else if (key == "port") point.port = value;
     else if (key == "version") point.version = value;
@@ -166,9 +185,16 @@ std::optional<RestorePoint> ReadIndex(const fs::path& index) {
   return point;
 }
 
+// By number; entries without one come after every numbered entry, among themselves by time.
 bool NewerFirst(const RestorePoint& a, const RestorePoint& b) {
+  if (a.sequence != b.sequence) return a.sequence > b.sequence;
   if (a.time != b.time) return a.time > b.time;
   return a.file.filename() > b.file.filename();
+}
+
+bool ByTimeFirst(const RestorePoint& a, const RestorePoint& b) {
+  if (a.time != b.time) return a.time > b.time;
+  return a.file > b.file;
 }
 
 std::vector<RestorePoint> PointsIn(const fs::path& folder) {
@@ -181,6 +207,29 @@ std::vector<RestorePoint> PointsIn(const fs::path& folder) {
   }
   std::sort(points.begin(), points.end(), NewerFirst);
   return points;
+}
+
+// One past the highest number in the folder; at the very top the new point shares the
+// number and its time decides.
+std::uint64_t NextSequence(const std::vector<RestorePoint>& newestFirst) {
+  const std::uint64_t highest = newestFirst.empty() ? 0 : newestFirst.front().sequence;
+  return highest == std::numeric_limits<std::uint64_t>::max() ? highest : highest + 1;
+}
+
+// Numbers of different controllers say nothing about each other: each controller's points
+// keep their own order, and the lists are interleaved by the time of their next point.
+std::vector<RestorePoint> Interleaved(std::vector<std::vector<RestorePoint>> lists) {
+  std::vector<RestorePoint> all;
+  std::vector<std::size_t> next(lists.size(), 0);
+  for (;;) {
+    std::optional<std::size_t> pick;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      if (next[i] == lists[i].size()) continue;
+      if (!pick || ByTimeFirst(lists[i][next[i]], lists[*pick][next[*pick]])) pick = i;
+    }
+    if (!pick) return all;
+    all.push_back(std::move(lists[*pick][next[*pick]++]));
+  }
 }
 
 bool HoldsText(const fs::path& container, std::string_view text) {
@@ -250,6 +299,7 @@ StoreOutcome RestorePointStore::Store(const RestorePointRequest& request,
   point.file = folder / (base + kContainerExtension);
   point.index = folder / (base + kIndexExtension);
   point.time = TimeText(now);
+  point.sequence = NextSequence(points);
   point.reason = request.reason;
   point.identification = request.identification;
   point.port = Clean(request.port);
@@ -277,8 +327,8 @@ StoreOutcome RestorePointStore::Store(const RestorePointRequest& request,
   return outcome;
 }
 
-// Points dated after the one just stored (a clock that was ahead, then put right) must not
-// push it out: it counts as the newest.
+// The point just stored counts as the newest even where its number could not outrank
+// another's (an entry already at the highest number there is).
 void RestorePointStore::Prune(const fs::path& folder, const fs::path& stored) const {
   auto points = PointsIn(folder);
   std::stable_partition(points.begin(), points.end(),
@@ -296,16 +346,14 @@ std::vector<RestorePoint> RestorePointStore::List(std::string_view identificatio
 }
 
 std::vector<RestorePoint> RestorePointStore::ListAll() const {
-  std::vector<RestorePoint> all;
+  std::vector<std::vector<RestorePoint>> lists;
   std::error_code ec;
-  if (root_.empty()) return all;
+  if (root_.empty()) return {};
   for (fs::directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_directory(ec) || !IsHex(it->path().filename().string())) continue;
-    auto points = PointsIn(it->path());
-    all.insert(all.end(), points.begin(), points.end());
+    lists.push_back(PointsIn(it->path()));
   }
-  std::sort(all.begin(), all.end(), NewerFirst);
-  return all;
+  return Interleaved(std::move(lists));
 }
 
 }  // namespace vzt
