@@ -13,6 +13,7 @@
 #include "config/Container.h"
 #include "config/MessageSink.h"
 #include "config/TextBuffer.h"
+#include "platform/PrivateFiles.h"
 #include "platform/ScratchFile.h"
 #include "platform/WholeFile.h"
 
@@ -91,7 +92,7 @@ std::string FreeBaseName(const fs::path& folder, std::chrono::system_clock::time
 // The index entry through a temporary file beside it and a rename: listed whole or not at all.
 std::string WriteIndex(const fs::path& target, std::string_view text) {
   std::string error;
-  WriteFileAtomically(target.string(), text, error);
+  WritePrivateFileAtomically(target.string(), text, error);
   return error;
 }
 
@@ -100,7 +101,7 @@ class PlainText {
  public:
   explicit PlainText(std::string_view text) : file_("_rp") {
     std::string error;
-    written_ = file_.Created() && WriteFileAtomically(file_.Path(), text, error, 0600, FileSync::Unsynced);
+    written_ = file_.Created() && WritePrivateFileAtomically(file_.Path(), text, error, FileSync::Unsynced);
   }
 
   bool Written() const { return written_; }
@@ -271,12 +272,10 @@ StoreOutcome RestorePointStore::Store(const RestorePointRequest& request,
     return outcome;
   }
   const fs::path folder = FolderOf(request.identification);
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) {
-    outcome.error = folder.string() + ": " + ec.message();
+  // The configurations are the customer's: the folders and files are the user's alone.
+  if (!MakePrivateFolder(root_.string(), outcome.error) ||
+      !MakePrivateFolder(folder.string(), outcome.error))
     return outcome;
-  }
   auto points = PointsIn(folder);
   if (!points.empty() && HoldsText(points.front().file, request.configurationText)) {
     RestorePoint& newest = points.front();
@@ -311,12 +310,13 @@ StoreOutcome RestorePointStore::Store(const RestorePointRequest& request,
     return outcome;
   }
   SilentMessages quiet;
-  if (const auto result = encrypt(plain.Path(), point.file, quiet); !result) {
+  if (const auto result = encrypt(plain.Path(), point.file, quiet, FileAccess::OwnerOnly); !result) {
     outcome.error = point.file.string() + ": " + std::string(DescribeContainerFault(result.fault));
     return outcome;
   }
   // The index comes last: a point is listed only once both of its files are complete.
   if (std::string error = WriteIndex(point.index, IndexText(point)); !error.empty()) {
+    std::error_code ec;
     fs::remove(point.file, ec);
     outcome.error = error;
     return outcome;

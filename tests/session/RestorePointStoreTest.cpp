@@ -13,6 +13,7 @@
 
 #include "config/Container.h"
 #include "config/TextBuffer.h"
+#include "fixtures/TestFiles.h"
 #include "session/RestorePointStore.h"
 
 using namespace vzt;
@@ -267,6 +268,25 @@ TEST_F(RestorePointStoreTest, PruningNeverRemovesThePointJustStored) {
   ASSERT_EQ(points.size(), 1u);
   EXPECT_EQ(points[0].file, stored.file);
   EXPECT_FALSE(fs::exists(Folder() / (base + ".qcf")));
+}
+
+// The configurations are the customer's: whatever the umask, nobody but the user reads them.
+// A root left open by an older program is tightened, and so is an entry of its rewritten.
+TEST_F(RestorePointStoreTest, FoldersAndFilesAreTheUsersAloneWhateverTheUmask) {
+  fs::create_directories(root);
+  fs::permissions(root, fs::perms(0755));
+  RestorePointStore store(root);
+  test::ScopedUmask mask(022);
+  ASSERT_EQ(store.Store(Request("A=1"), t0).kind, StoreOutcome::Kind::Stored);
+  fs::permissions(store.List("0824180000000000").front().index, fs::perms(0644));
+  ASSERT_EQ(store.Store(Request("A=1"), t0 + 1s).kind, StoreOutcome::Kind::SameAsNewest);
+  ASSERT_EQ(store.Store(Request("A=2"), t0 + 2s).kind, StoreOutcome::Kind::Stored);
+
+  EXPECT_EQ(test::ModeOf(root.string()), 0700u);
+  EXPECT_EQ(test::ModeOf(Folder().string()), 0700u);
+  const auto names = FilesIn(Folder());
+  EXPECT_EQ(names.size(), 4u);  // no temporary file left
+  for (const auto& name : names) EXPECT_EQ(test::ModeOf((Folder() / name).string()), 0600u) << name;
 }
 
 TEST_F(RestorePointStoreTest, FolderThatCannotBeMadeIsAFailureWithItsReason) {
