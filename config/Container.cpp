@@ -151,11 +151,17 @@ std::vector<unsigned char> EmptyTextBuffer(std::size_t length) {
 ContainerResult encrypt(const std::filesystem::path& plainFile,
                         const std::filesystem::path& containerFile, MessageSink& messages,
                         CryptProvider& crypto) {
+  return encrypt(plainFile, containerFile, messages, FileAccess::Default, crypto);
+}
+
+ContainerResult encrypt(const std::filesystem::path& plainFile,
+                        const std::filesystem::path& containerFile, MessageSink& messages,
+                        FileAccess access, CryptProvider& crypto) {
   std::error_code error;
   if (!std::filesystem::exists(plainFile, error)) return {ContainerFault::FileMissing};
   const FileHandle plain = OpenFile(plainFile, "rb");
   if (!plain) return {ContainerFault::CannotRead};
-  ReplacingFile target(containerFile);
+  ReplacingFile target(containerFile, access);
   if (!target.Open()) return {ContainerFault::CannotWrite};
   if (const ContainerFault fault = EncryptInto(plain.get(), target, messages, crypto);
       fault != ContainerFault::None) {

@@ -3,6 +3,7 @@
 #include "config/MessageSink.h"
 #include "config/TextBuffer.h"
 #include "platform/Crypto.h"
+#include "platform/PrivateFiles.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -48,6 +49,10 @@ inline constexpr std::size_t kContainerBlockSize = 255;
 ContainerResult encrypt(const std::filesystem::path& plainFile,
                         const std::filesystem::path& containerFile, MessageSink& messages,
                         CryptProvider& crypto = SystemCrypto());
+// The same, the container readable by its owner alone with FileAccess::OwnerOnly.
+ContainerResult encrypt(const std::filesystem::path& plainFile,
+                        const std::filesystem::path& containerFile, MessageSink& messages,
+                        FileAccess access, CryptProvider& crypto = SystemCrypto());
 
 // Decrypts a container into `buffer` (length field, text, zero byte). Reports nothing; on
 // failure `buffer` is left as it was.

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -34,7 +35,8 @@ bool SyncToDisk(std::FILE* file) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(std::filesystem::path target) : target_(std::move(target)) {}
+ReplacingFile::ReplacingFile(std::filesystem::path target, FileAccess access)
+    : target_(std::move(target)), access_(access) {}
 
 ReplacingFile::~ReplacingFile() { Discard(); }
 
@@ -52,10 +54,28 @@ bool ReplacingFile::TryCreate(unsigned attempt) {
   std::filesystem::path candidate = target_;
   candidate += "." + UniqueSuffix(attempt) + ".tmp";
   errno = 0;
-  file_ = OpenFile(candidate, "wbx");
+  file_ = Create(candidate);
   if (!file_) return false;
   temporary_ = std::move(candidate);
   return true;
+}
+
+FileHandle ReplacingFile::Create(const std::filesystem::path& file) const {
+#ifndef _WIN32
+  if (access_ == FileAccess::OwnerOnly) {
+    const int fd = OpenWithMode(file.string(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFileMode);
+    if (fd < 0) return nullptr;
+    FileHandle handle(::fdopen(fd, "wb"));
+    if (!handle) {
+      const int error = errno;
+      ::close(fd);
+      ::unlink(file.c_str());
+      errno = error;
+    }
+    return handle;
+  }
+#endif
+  return OpenFile(file, "wbx");
 }
 
 bool ReplacingFile::Write(std::span<const unsigned char> bytes) {

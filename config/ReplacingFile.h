@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/FileHandle.h"
+#include "platform/PrivateFiles.h"
 
 #include <filesystem>
 #include <span>
@@ -11,7 +12,8 @@ namespace vzt {
 // complete, so that a failure at any point leaves the previous file as it was.
 class ReplacingFile {
  public:
-  explicit ReplacingFile(std::filesystem::path target);
+  // OwnerOnly: the new version is readable by its owner alone from its creation on.
+  explicit ReplacingFile(std::filesystem::path target, FileAccess access = FileAccess::Default);
   // Throws away a new version that was not committed.
   ~ReplacingFile();
 
@@ -26,9 +28,11 @@ class ReplacingFile {
 
  private:
   bool TryCreate(unsigned attempt);
+  FileHandle Create(const std::filesystem::path& file) const;
   void Discard();
 
   std::filesystem::path target_;
+  FileAccess access_;
   std::filesystem::path temporary_;
   FileHandle file_;
 };

@@ -3,7 +3,7 @@
 // - No file outside the controller's folder, and no file the store did not name, is removed.
 // - Every listed point's configuration file lies in the folder and exists.
 // - A point reported stored is listed and its file exists; after the prune no more points
-//   are listed than the store keeps.
+//   are listed than the store keeps, and none carries a higher number than it.
 
 #include <algorithm>
 #include <array>
@@ -77,9 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (outcome.kind == vzt::StoreOutcome::Kind::Stored) {
     FUZZ_CHECK(Exists(outcome.file));
-    FUZZ_CHECK(std::any_of(points.begin(), points.end(),
-                           [&](const vzt::RestorePoint& p) { return p.file == outcome.file; }));
+    const auto stored = std::find_if(points.begin(), points.end(),
+                                     [&](const vzt::RestorePoint& p) { return p.file == outcome.file; });
+    FUZZ_CHECK(stored != points.end());
     FUZZ_CHECK(points.size() <= keep);
+    FUZZ_CHECK(stored->sequence == points.front().sequence);
   }
   if (outcome.kind == vzt::StoreOutcome::Kind::SameAsNewest) FUZZ_CHECK(Exists(outcome.file));
   return 0;

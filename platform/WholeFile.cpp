@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/PrivateFiles.h"
+
 namespace vzt {
 
 namespace {
@@ -42,9 +44,10 @@ mode_t ModeForReplacement(const std::string& path, unsigned newFileMode) {
   return static_cast<mode_t>(newFileMode & 07777);
 }
 
-// Writes content to a fresh temporary file beside path; returns its name, or empty.
-std::string WriteTemporarySibling(const std::string& path, std::string_view content,
-                                  unsigned newFileMode, FileSync sync, std::string& error) {
+// Writes content to a fresh temporary file beside path and gives it `mode`; returns its name,
+// or empty. mkstemp makes it readable by its owner alone until then.
+std::string WriteTemporarySibling(const std::string& path, std::string_view content, mode_t mode,
+                                  FileSync sync, std::string& error) {
   std::string name = FolderOf(path) + "/." + BaseNameOf(path) + ".XXXXXX";
   std::vector<char> pattern(name.begin(), name.end());
   pattern.push_back('\0');
@@ -54,7 +57,7 @@ std::string WriteTemporarySibling(const std::string& path, std::string_view cont
     return {};
   }
   name = pattern.data();
-  bool ok = WriteAll(fd, content) && ::fchmod(fd, ModeForReplacement(path, newFileMode)) == 0 &&
+  bool ok = WriteAll(fd, content) && ::fchmod(fd, mode) == 0 &&
             (sync == FileSync::Unsynced || ::fsync(fd) == 0);
   if (!ok) error = ErrnoText("cannot write", name);
   if (::close(fd) != 0 && ok) {
@@ -64,6 +67,22 @@ std::string WriteTemporarySibling(const std::string& path, std::string_view cont
   if (ok) return name;
   ::unlink(name.c_str());
   return {};
+}
+
+bool ReplaceFile(const std::string& path, std::string_view content, mode_t mode, FileSync sync,
+                 std::string& error) {
+  if (path.empty()) {
+    error = "no file name";
+    return false;
+  }
+  const std::string temporary = WriteTemporarySibling(path, content, mode, sync, error);
+  if (temporary.empty()) return false;
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = ErrnoText("cannot replace", path);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -107,18 +126,12 @@ FileReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {
 
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error,
                          unsigned newFileMode, FileSync sync) {
-  if (path.empty()) {
-    error = "no file name";
-    return false;
-  }
-  const std::string temporary = WriteTemporarySibling(path, content, newFileMode, sync, error);
-  if (temporary.empty()) return false;
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = ErrnoText("cannot replace", path);
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  return ReplaceFile(path, content, ModeForReplacement(path, newFileMode), sync, error);
+}
+
+bool WritePrivateFileAtomically(const std::string& path, std::string_view content,
+                                std::string& error, FileSync sync) {
+  return ReplaceFile(path, content, static_cast<mode_t>(kPrivateFileMode), sync, error);
 }
 
 }  // namespace vzt

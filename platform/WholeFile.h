@@ -31,4 +31,9 @@ enum class FileSync { Synced, Unsynced };
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error,
                          unsigned newFileMode = 0644, FileSync sync = FileSync::Synced);
 
+// As above, but the file ends up readable by its owner alone (0600), whatever mode an existing
+// one had; the temporary file is never more open than that.
+bool WritePrivateFileAtomically(const std::string& path, std::string_view content,
+                                std::string& error, FileSync sync = FileSync::Synced);
+
 }  // namespace vzt

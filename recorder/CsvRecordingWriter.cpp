@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/PrivateFiles.h"
 #include "recorder/CsvText.h"
 
 namespace vzt {
@@ -63,7 +64,8 @@ bool CsvRecordingWriter::Open(const std::string& path, const RecordingInfo& info
   error_.clear();
   rows_written_ = pending_rows_ = 0;
   good_bytes_ = 0;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // The user's own engine data: readable by the user alone.
+  fd_ = OpenWithMode(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kPrivateFileMode);
   if (fd_ < 0) {
     Fail(errno, "cannot create " + path);
     return false;

@@ -23,7 +23,7 @@ class CsvRecordingWriter {
   CsvRecordingWriter(const CsvRecordingWriter&) = delete;
   CsvRecordingWriter& operator=(const CsvRecordingWriter&) = delete;
 
-  // Creates (or replaces) the file and writes its header.
+  // Creates (or replaces) the file, readable by its owner alone, and writes its header.
   bool Open(const std::string& path, const RecordingInfo& info);
   bool Write(const LiveSample& sample);
   // Hands every gathered row to the system and, with `durable`, to the disk itself.

@@ -1,14 +1,12 @@
 #include "recorder/LiveRecorder.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 
 #include "components/data/ConversionError.h"
 #include "components/data/SerialData.h"
 #include "datamodule/SerialDataModule.h"
+#include "platform/PrivateFiles.h"
 #include "recorder/CsvText.h"
 #include "recorder/LiveFeed.h"
 
@@ -18,14 +16,6 @@ namespace {
 
 // Packets come ten times a second; a second without one is a lost link, not jitter.
 constexpr double kGapSeconds = 1.0;
-
-bool MakeFolders(const std::string& path) {
-  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-    const std::string part = path.substr(0, slash);
-    if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    if (slash == std::string::npos) return true;
-  }
-}
 
 std::string ParameterValue(TQorNumber& item) {
   const double value = item.GetDouble();
@@ -109,7 +99,8 @@ std::string DefaultRecordingFolder() {
     return {};
   }
   const std::string folder = base + "/vzt905/recordings";
-  return MakeFolders(folder) ? folder : std::string();
+  std::string error;
+  return MakePrivateFolder(folder, error) ? folder : std::string();
 }
 
 std::string DefaultRecordingPath(std::int64_t wallMs) {

@@ -46,8 +46,8 @@ class LiveRecorder {
 // The header of a recording made from this module on this port.
 RecordingInfo DescribeRecording(TSerialDataModule& module, const std::string& port,
                                 std::int64_t startWallMs);
-// $XDG_DATA_HOME/vzt905/recordings (or ~/.local/share/...), created when missing; empty
-// when it cannot be made.
+// $XDG_DATA_HOME/vzt905/recordings (or ~/.local/share/...), created when missing and
+// readable by the user alone; empty when it cannot be made.
 std::string DefaultRecordingFolder();
 // A file in that folder named by the local date and time: 2026-12-12_18-05-00.csv.
 std::string DefaultRecordingPath(std::int64_t wallMs);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -21,6 +22,9 @@ struct RestorePoint {
   std::filesystem::path file;   // the configuration file
   std::filesystem::path index;  // its index entry
   std::string time;             // UTC, "2026-12-12T17:13:00.123Z"
+  // The point's place among its controller's points, counting from 1; the clock can be put
+  // back, this cannot. 0: an entry written before points were numbered.
+  std::uint64_t sequence = 0;
   RestoreReason reason = RestoreReason::Connect;
   std::string identification;  // the controller's identification record in hex
   std::string port;

@@ -2,15 +2,18 @@
 
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <regex>
 #include <system_error>
 
 #include "config/Container.h"
 #include "config/MessageSink.h"
 #include "config/TextBuffer.h"
+#include "platform/PrivateFiles.h"
 #include "platform/ScratchFile.h"
 #include "platform/WholeFile.h"
 
@@ -89,7 +92,7 @@ std::string FreeBaseName(const fs::path& folder, std::chrono::system_clock::time
 // The index entry through a temporary file beside it and a rename: listed whole or not at all.
 std::string WriteIndex(const fs::path& target, std::string_view text) {
   std::string error;
-  WriteFileAtomically(target.string(), text, error);
+  WritePrivateFileAtomically(target.string(), text, error);
   return error;
 }
 
@@ -98,7 +101,7 @@ class PlainText {
  public:
   explicit PlainText(std::string_view text) : file_("_rp") {
     std::string error;
-    written_ = file_.Created() && WriteFileAtomically(file_.Path(), text, error, 0600, FileSync::Unsynced);
+    written_ = file_.Created() && WritePrivateFileAtomically(file_.Path(), text, error, FileSync::Unsynced);
   }
 
   bool Written() const { return written_; }
@@ -109,8 +112,12 @@ class PlainText {
   bool written_ = false;
 };
 
+std::string SequenceLine(std::uint64_t sequence) {
+  return sequence == 0 ? std::string() : "sequence=" + std::to_string(sequence) + "\n";
+}
+
 std::string IndexText(const RestorePoint& point) {
-  return "time=" + point.time + "\nreason=" + std::string(ReasonName(point.reason)) +
+  return "time=" + point.time + "\n" + SequenceLine(point.sequence) + "reason=" + std::string(ReasonName(point.reason)) +
          "\nidentification=" + point.identification + "\nport=" + point.port +
          "\nversion=" + point.version + "\nfile=" + point.file.filename().string() + "\n";
 }
@@ -120,6 +127,18 @@ std::string Clean(std::string_view value) {
   std::string out;
   for (char c : value.substr(0, 256)) out += (c == '\n' || c == '\r') ? ' ' : c;
   return out;
+}
+
+// Plain decimal digits that fit; anything else (a sign, garbage, an overflow) counts as no
+// number, so the entry sorts with those written before points were numbered.
+std::uint64_t SequenceFrom(std::string_view value) {
+  std::uint64_t sequence = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, ec] = std::from_chars(value.data(), end, sequence);
+  if (value.empty() || value.front() < '0' || value.front() > '9' || ec != std::errc() ||
+      stop != end)
+    return 0;
+  return sequence;
 }
 
 std::optional<RestorePoint> ReadIndex(const fs::path& index) {
@@ -139,6 +158,7 @@ std::optional<RestorePoint> ReadIndex(const fs::path& index) {
     if (eq == std::string_view::npos) continue;
     const std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
     if (key == "time") point.time = value;
+    else if (key == "sequence") point.sequence = SequenceFrom(value);
     else if (key == "identification") point.identification = value;
     else if (key == "port") point.port = value;
     else if (key == "version") point.version = value;
@@ -166,9 +186,16 @@ std::optional<RestorePoint> ReadIndex(const fs::path& index) {
   return point;
 }
 
+// By number; entries without one come after every numbered entry, among themselves by time.
 bool NewerFirst(const RestorePoint& a, const RestorePoint& b) {
+  if (a.sequence != b.sequence) return a.sequence > b.sequence;
   if (a.time != b.time) return a.time > b.time;
   return a.file.filename() > b.file.filename();
+}
+
+bool ByTimeFirst(const RestorePoint& a, const RestorePoint& b) {
+  if (a.time != b.time) return a.time > b.time;
+  return a.file > b.file;
 }
 
 std::vector<RestorePoint> PointsIn(const fs::path& folder) {
@@ -181,6 +208,29 @@ std::vector<RestorePoint> PointsIn(const fs::path& folder) {
   }
   std::sort(points.begin(), points.end(), NewerFirst);
   return points;
+}
+
+// One past the highest number in the folder; at the very top the new point shares the
+// number and its time decides.
+std::uint64_t NextSequence(const std::vector<RestorePoint>& newestFirst) {
+  const std::uint64_t highest = newestFirst.empty() ? 0 : newestFirst.front().sequence;
+  return highest == std::numeric_limits<std::uint64_t>::max() ? highest : highest + 1;
+}
+
+// Numbers of different controllers say nothing about each other: each controller's points
+// keep their own order, and the lists are interleaved by the time of their next point.
+std::vector<RestorePoint> Interleaved(std::vector<std::vector<RestorePoint>> lists) {
+  std::vector<RestorePoint> all;
+  std::vector<std::size_t> next(lists.size(), 0);
+  for (;;) {
+    std::optional<std::size_t> pick;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      if (next[i] == lists[i].size()) continue;
+      if (!pick || ByTimeFirst(lists[i][next[i]], lists[*pick][next[*pick]])) pick = i;
+    }
+    if (!pick) return all;
+    all.push_back(std::move(lists[*pick][next[*pick]++]));
+  }
 }
 
 bool HoldsText(const fs::path& container, std::string_view text) {
@@ -222,12 +272,10 @@ StoreOutcome RestorePointStore::Store(const RestorePointRequest& request,
     return outcome;
   }
   const fs::path folder = FolderOf(request.identification);
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) {
-    outcome.error = folder.string() + ": " + ec.message();
+  // The configurations are the customer's: the folders and files are the user's alone.
+  if (!MakePrivateFolder(root_.string(), outcome.error) ||
+      !MakePrivateFolder(folder.string(), outcome.error))
     return outcome;
-  }
   auto points = PointsIn(folder);
   if (!points.empty() && HoldsText(points.front().file, request.configurationText)) {
     RestorePoint& newest = points.front();
@@ -250,6 +298,7 @@ StoreOutcome RestorePointStore::Store(const RestorePointRequest& request,
   point.file = folder / (base + kContainerExtension);
   point.index = folder / (base + kIndexExtension);
   point.time = TimeText(now);
+  point.sequence = NextSequence(points);
   point.reason = request.reason;
   point.identification = request.identification;
   point.port = Clean(request.port);
@@ -261,12 +310,13 @@ StoreOutcome RestorePointStore::Store(const RestorePointRequest& request,
     return outcome;
   }
   SilentMessages quiet;
-  if (const auto result = encrypt(plain.Path(), point.file, quiet); !result) {
+  if (const auto result = encrypt(plain.Path(), point.file, quiet, FileAccess::OwnerOnly); !result) {
     outcome.error = point.file.string() + ": " + std::string(DescribeContainerFault(result.fault));
     return outcome;
   }
   // The index comes last: a point is listed only once both of its files are complete.
   if (std::string error = WriteIndex(point.index, IndexText(point)); !error.empty()) {
+    std::error_code ec;
     fs::remove(point.file, ec);
     outcome.error = error;
     return outcome;
@@ -277,8 +327,8 @@ StoreOutcome RestorePointStore::Store(const RestorePointRequest& request,
   return outcome;
 }
 
-// Points dated after the one just stored (a clock that was ahead, then put right) must not
-// push it out: it counts as the newest.
+// The point just stored counts as the newest even where its number could not outrank
+// another's (an entry already at the highest number there is).
 void RestorePointStore::Prune(const fs::path& folder, const fs::path& stored) const {
   auto points = PointsIn(folder);
   std::stable_partition(points.begin(), points.end(),
@@ -296,16 +346,14 @@ std::vector<RestorePoint> RestorePointStore::List(std::string_view identificatio
 }
 
 std::vector<RestorePoint> RestorePointStore::ListAll() const {
-  std::vector<RestorePoint> all;
+  std::vector<std::vector<RestorePoint>> lists;
   std::error_code ec;
-  if (root_.empty()) return all;
+  if (root_.empty()) return {};
   for (fs::directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_directory(ec) || !IsHex(it->path().filename().string())) continue;
-    auto points = PointsIn(it->path());
-    all.insert(all.end(), points.begin(), points.end());
+    lists.push_back(PointsIn(it->path()));
   }
-  std::sort(all.begin(), all.end(), NewerFirst);
-  return all;
+  return Interleaved(std::move(lists));
 }
 
 }  // namespace vzt

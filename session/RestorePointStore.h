@@ -28,6 +28,8 @@ struct StoreOutcome {
 
 // The restore points on disk: <root>/<identification hex>/, one encrypted configuration
 // file and one plain index entry per point, the newest `keep` of each controller kept.
+// "Newest" goes by the number each entry carries (one past the highest in the folder), not
+// by the clock, which can be put back; entries from before numbering come first, by time.
 // Only files named as this store names them are ever removed.
 class RestorePointStore {
  public:
@@ -47,6 +49,7 @@ class RestorePointStore {
 
   // Newest first.
   std::vector<RestorePoint> List(std::string_view identification) const;
+  // Each controller's points newest first, the controllers interleaved by time.
   std::vector<RestorePoint> ListAll() const;
 
  private:

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <map>
+
+#include "fixtures/TestFiles.h"
 
 namespace vzt {
 namespace {
@@ -95,6 +98,37 @@ TEST_F(ContainerTest, EncryptWithoutAPlainFileOrAWritableTargetFailsQuietly) {
   }
   EXPECT_TRUE(messages_.shown.empty());
   EXPECT_EQ(folder_.Names(), (std::set<std::string>{"plain.ini", "folder.qcf"}));
+}
+
+// An owner-only container is never readable by others, not even as the new version being
+// written beside the target; the ordinary one is as open as the umask lets files be.
+TEST_F(ContainerTest, OwnerOnlyContainersArePrivateFromTheirFirstByte) {
+  WriteFile(plain_, SampleText(600));
+  const struct {
+    FileAccess access;
+    unsigned mode;
+  } cases[] = {{FileAccess::OwnerOnly, 0600}, {FileAccess::Default, 0644}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    WriteFile(container_, Bytes{1, 2, 3});
+    ASSERT_EQ(::chmod(container_.c_str(), 0644), 0);
+    std::map<std::string, unsigned> whileWritten;
+    test::ScriptedCrypto crypto(Step::None);
+    crypto.BeforeEveryBlock([&] {
+      for (const std::string& name : folder_.Names())
+        if (name.ends_with(".tmp")) whileWritten[name] = test::ModeOf((folder_ / name.c_str()).string());
+    });
+    {
+      test::ScopedUmask mask(022);
+      ASSERT_TRUE(encrypt(plain_, container_, messages_, c.access, crypto));
+    }
+    ASSERT_EQ(whileWritten.size(), 1u);
+    EXPECT_EQ(whileWritten.begin()->second, c.mode);
+    EXPECT_EQ(test::ModeOf(container_.string()), c.mode);
+    TextBuffer buffer;
+    EXPECT_TRUE(decrypt(container_, buffer));
+  }
+  EXPECT_EQ(folder_.Names(), (std::set<std::string>{"plain.ini", "config.qcf"}));
 }
 
 TEST_F(ContainerTest, PlainTextBeyondAnyConfigurationIsRefused) {

@@ -8,15 +8,10 @@
 namespace vzt {
 namespace {
 
+using test::ModeOf;
 using test::ReadFile;
 using test::ScratchFolder;
 using test::WriteFile;
-
-unsigned ModeOf(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-  return st.st_mode & 07777;
-}
 
 struct ReadCase {
   const char* name;

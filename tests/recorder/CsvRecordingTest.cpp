@@ -8,10 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "fixtures/TestFiles.h"
 #include "recorder/CsvRecordingReader.h"
 #include "recorder/CsvRecordingWriter.h"
 #include "recorder/CsvText.h"
 #include "recorder/LiveColumns.h"
+#include "recorder/LiveRecorder.h"
 
 namespace vzt {
 namespace {
@@ -171,6 +173,32 @@ TEST_F(CsvRecordingTest, AFolderThatIsNotThereIsReportedAtOpen) {
   EXPECT_FALSE(writer.Open((folder / "no" / "such.csv").string(), info));
   EXPECT_EQ(writer.ErrorNumber(), ENOENT);
   EXPECT_NE(writer.ErrorText().find("such.csv"), std::string::npos);
+}
+
+// Engine data of the user's customers: whatever the umask, a recording is the user's alone,
+// in a folder the program makes (or finds open) the user's alone, and so is one written over.
+TEST_F(CsvRecordingTest, RecordingsAreTheUsersAloneWhateverTheUmask) {
+  test::ScopedEnv data("XDG_DATA_HOME", (folder / "data").string());
+  const std::string writtenOver = (folder / "open.csv").string();
+  test::WriteFile(writtenOver, "old");
+  fs::permissions(writtenOver, fs::perms(0644));
+  test::ScopedUmask mask(022);
+
+  const std::string recording = DefaultRecordingPath(info.startWallMs);
+  ASSERT_FALSE(recording.empty());
+  ASSERT_TRUE(writer.Open(recording, info)) << writer.ErrorText();
+  ASSERT_TRUE(writer.Close());
+  EXPECT_EQ(test::ModeOf(recording), 0600u);
+  for (const char* made : {"data", "data/vzt905", "data/vzt905/recordings"})
+    EXPECT_EQ(test::ModeOf((folder / made).string()), 0700u) << made;
+
+  fs::permissions(folder / "data/vzt905/recordings", fs::perms(0755));
+  EXPECT_EQ(DefaultRecordingFolder(), (folder / "data/vzt905/recordings").string());
+  EXPECT_EQ(test::ModeOf((folder / "data/vzt905/recordings").string()), 0700u);
+
+  ASSERT_TRUE(writer.Open(writtenOver, info)) << writer.ErrorText();
+  ASSERT_TRUE(writer.Close());
+  EXPECT_EQ(test::ModeOf(writtenOver), 0600u);
 }
 
 std::string GoodFile(int rows) {
