@@ -60,8 +60,8 @@ constexpr const char* kEnglish[] = {
     "write a parameter, VALUE in user units\n(TempoSondaSconnessa: the wave's probe-disconnected time, s)",
     "save the configuration to an encrypted file",
     "load an encrypted configuration file into the controller,\nthen read every parameter back and report what did not take",
-    "N lines of live values as the configuration window shows them",
-    "live data into a CSV file, N seconds or until Ctrl+C",
+    "N lines of live values as the configuration window shows them;\nwithout data for %1 s the link is lost: exit status 1",
+    "live data into a CSV file, N seconds or until Ctrl+C;\nwithout data for %1 s the link is lost: the rows so far\nare kept, exit status 1",
     "the plain text of a configuration file, on stdout",
     "make a configuration file from plain INI text",
     "the parameters whose values differ between two files",
@@ -80,6 +80,7 @@ constexpr const char* kEnglish[] = {
     "this text",
     "exit status: 0 success, 1 failure, 2 usage",
     "%1 to %2",
+    "the link to the controller was lost: no data for %1 s",
 };
 static_assert(std::size(kEnglish) == kLastId - kFirstId + 1, "one English text per id");
 

@@ -74,10 +74,11 @@ enum class CliText : int {
   UsageHelp,
   UsageExitStatus,
   LimitsRange,
+  LinkLost,
 };
 
 inline constexpr CliText kFirstCliText = CliText::BeyondLimits;
-inline constexpr CliText kLastCliText = CliText::LimitsRange;
+inline constexpr CliText kLastCliText = CliText::LinkLost;
 
 // A message and what fills its placeholders, for code that says what went wrong before the
 // language is known.
