@@ -41,6 +41,7 @@ enum ChartText {
   kTextReferenceIdle = 193,
   kTextReferenceOffIdle = 194,
   kTextReferencePower = 195,
+  kTextStoppedWithoutLink = 196,
   kTextSeconds = 108,
 };
 
@@ -206,16 +207,25 @@ void ChartWindow::RecordingChanged() {
   if (recording) {
     status_->setText(Text(kTextRecordingTo).arg(trace_.RecordingPath()));
     stopped_error_shown_.clear();
+    stop_without_link_shown_ = false;
     return;
   }
   status_->setText(Replaying() ? replay_path_ : QString());
   const QString error = trace_.RecordingError();
-  if (!error.isEmpty() && error != stopped_error_shown_) {
-    stopped_error_shown_ = error;
-    const QString text = Text(kTextRecordingStopped).arg(error, trace_.RecordingPath());
-    status_->setText(text);
-    showMessage(text);
+  if (!error.isEmpty()) {
+    if (error != stopped_error_shown_) {
+      stopped_error_shown_ = error;
+      TellStop(Text(kTextRecordingStopped).arg(error, trace_.RecordingPath()));
+    }
+  } else if (trace_.StoppedWithoutLink() && !stop_without_link_shown_) {
+    stop_without_link_shown_ = true;
+    TellStop(Text(kTextStoppedWithoutLink).arg(trace_.RecordingPath()));
   }
+}
+
+void ChartWindow::TellStop(const QString& text) {
+  status_->setText(text);
+  showMessage(text);
 }
 
 void ChartWindow::OpenRecording() {

@@ -63,6 +63,8 @@ class ChartWindow : public QWidget {
   // The right edge while live: the newest sample, and a full window once there is one.
   double LiveEnd() const;
   void RecordingChanged();
+  // A recording that stopped by itself or without its link: in the status line and a message.
+  void TellStop(const QString& text);
   void OpenRecording();
   void SliderMoved(int value);
   void UpdateReplayRange();
@@ -76,6 +78,7 @@ class ChartWindow : public QWidget {
   QString replay_path_;
   bool paused_ = false;
   QString stopped_error_shown_;
+  bool stop_without_link_shown_ = false;
 
   ChartView* view_ = nullptr;
   QComboBox* window_box_ = nullptr;

@@ -48,12 +48,15 @@ LiveTrace::LiveTrace(TSerialDataModule& module, std::function<bool()> reconnecti
 LiveTrace::~LiveTrace() { recorder_.Stop(); }
 
 void LiveTrace::Add(const LiveSample& sample) {
+  link_lost_ = false;
   ring_.Push(sample);
   emit sampleAdded();
 }
 
 bool LiveTrace::StartRecording(const QString& path) {
   error_.clear();
+  link_lost_ = false;
+  stopped_without_link_ = false;
   link_was_open_ = LinkOpen();
   const RecordingInfo info = DescribeRecording(module_, PortText(module_).toStdString(), WallMsNow());
   const bool started = recorder_.Start(QFile::encodeName(path).toStdString(), info);
@@ -65,6 +68,7 @@ bool LiveTrace::StartRecording(const QString& path) {
 
 void LiveTrace::StopRecording() {
   if (!recorder_.Recording()) return;
+  stopped_without_link_ = link_lost_;
   if (!recorder_.Stop()) error_ = QString::fromStdString(recorder_.Writer().ErrorText());
   emit recordingChanged();
 }
@@ -86,13 +90,21 @@ bool LiveTrace::LinkOpen() const {
 // window: then it is left alone.
 void LiveTrace::KeepDataFlowing() {
   const bool open = LinkOpen();
-  if (recorder_.Recording() && link_was_open_ && !open && !(reconnecting_ && reconnecting_())) {
-    StopRecording();  // disconnected, not lost: the recording is over
-    return;
+  if (recorder_.Recording() && link_was_open_ && !open) {
+    if (!(reconnecting_ && reconnecting_())) {
+      StopRecording();  // disconnected, not lost: the recording is over
+      return;
+    }
+    NoteLostLink();
   }
   link_was_open_ = open;
   if ((watched_ || recorder_.Recording()) && open && !module_.CurrentWaitWindow())
     module_.DataRefresher()->SetEnabled(true);
+}
+
+void LiveTrace::NoteLostLink() {
+  link_lost_ = true;
+  recorder_.MarkLinkLost();
 }
 
 std::array<double, 3> LiveTrace::References() const {

@@ -19,7 +19,8 @@ class TSerialDataModule;
 // is closed. While someone wants live data (an open chart, a recording) the refresher is
 // kept on, except while the program works on the controller on its own (connecting,
 // saving, loading: the wait window shows). A recording ends, its file complete, when the
-// user disconnects and at exit; a lost link that comes back leaves a gap in it.
+// user disconnects and at exit; a lost link leaves a gap row in it, written when the loss
+// is seen, and a recording stopped before the link came back says so.
 class LiveTrace : public QObject {
   Q_OBJECT
 
@@ -41,6 +42,8 @@ class LiveTrace : public QObject {
   QString RecordingPath() const;
   // Why the last recording stopped by itself, or failed to start; empty otherwise.
   QString RecordingError() const { return error_; }
+  // The last recording stopped while its link was lost and not yet back.
+  bool StoppedWithoutLink() const { return stopped_without_link_; }
 
   // An open chart window wants data.
   void SetWatched(bool watched);
@@ -54,6 +57,7 @@ class LiveTrace : public QObject {
  private:
   void Add(const LiveSample& sample);
   void KeepDataFlowing();
+  void NoteLostLink();
   bool LinkOpen() const;
 
   TSerialDataModule& module_;
@@ -65,6 +69,9 @@ class LiveTrace : public QObject {
   bool watched_ = false;
   // A recording ends when the link closes for good, not when it starts without one.
   bool link_was_open_ = false;
+  // Lost while recording, and no packet since.
+  bool link_lost_ = false;
+  bool stopped_without_link_ = false;
   QString error_;
 };
 

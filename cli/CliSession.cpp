@@ -15,6 +15,7 @@
 #include "components/storage/MemIniData.h"
 #include "components/storage/QorRegistryData.h"
 #include "cli/CliLanguage.h"
+#include "cli/PacketWatch.h"
 #include "cli/RecordCommand.h"
 #include "cli/StoredValue.h"
 #include "config/Container.h"
@@ -24,6 +25,7 @@
 #include "platform/MainThread.h"
 #include "platform/NumberPattern.h"
 #include "platform/NumberText.h"
+#include "recorder/LiveFeed.h"
 #include "session/ConfigurationCompare.h"
 
 namespace vzt {
@@ -141,6 +143,13 @@ std::string DisconnectedTimeValue(const DisconnectedItems& items) {
 int ReportNoDisconnectedItems(const CliTexts& texts) {
   PrintError(texts.Get(CliText::NoDisconnectedTime));
   return kExitFailure;
+}
+
+// Runs what is asked of the main thread (the refresher's passes) for that long.
+void ProcessFor(std::chrono::milliseconds time) {
+  const auto until = std::chrono::steady_clock::now() + time;
+  while (std::chrono::steady_clock::now() < until)
+    MainThread::Instance().WaitAndProcess(std::chrono::milliseconds(20));
 }
 
 std::optional<double> ParseUserValue(const std::string& text) {
@@ -385,24 +394,42 @@ int CliSession::RestorePoints(bool all) {
   return restore_points_->List(all);
 }
 
+// A line for every packet read since the previous one, never the old values again: a lost
+// link ends the command with a failure once no packet has come for the bound. Offline the
+// values are the program's own, a line each half second.
 int CliSession::Live(int count) {
   TDataRefresher* refresher = module_->DataRefresher();
+  LiveFeed feed(*module_);
+  PacketWatch watch(feed);
   refresher->SetEnabled(!options_.offline);
-  for (int line = 0; line < count; ++line) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    while (std::chrono::steady_clock::now() < until)
-      MainThread::Instance().WaitAndProcess(std::chrono::milliseconds(20));
-    std::string text;
-    for (const LiveLabel& label : kLivePanel) {
-      TQorPacketData* p = module_->Packet(label.item);
-      if (!text.empty()) text += " | ";
-      text += std::string(label.caption) + " " + FormatNumberPattern(label.pattern, p->GetDouble());
+  bool lost = false;
+  for (int line = 0; line < count && !lost;) {
+    ProcessFor(std::chrono::milliseconds(500));
+    if (options_.offline || watch.TakeFresh()) {
+      PrintLiveLine();
+      ++line;
+    } else {
+      lost = watch.LinkLost();
     }
-    std::printf("%s\n", text.c_str());
-    std::fflush(stdout);
   }
   refresher->SetEnabled(false);
-  return module_->PauseRefresher() ? kExitOk : kExitFailure;
+  const bool paused = module_->PauseRefresher();
+  if (lost) {
+    PrintError(texts_.Get(CliText::LinkLost, {std::to_string(kLinkLostSeconds)}));
+    return kExitFailure;
+  }
+  return paused ? kExitOk : kExitFailure;
+}
+
+void CliSession::PrintLiveLine() {
+  std::string text;
+  for (const LiveLabel& label : kLivePanel) {
+    TQorPacketData* p = module_->Packet(label.item);
+    if (!text.empty()) text += " | ";
+    text += std::string(label.caption) + " " + FormatNumberPattern(label.pattern, p->GetDouble());
+  }
+  std::printf("%s\n", text.c_str());
+  std::fflush(stdout);
 }
 
 int CliSession::Decrypt(const std::string& file) {

@@ -35,6 +35,7 @@ class CliSession {
   int Save(const std::string& file);
   int Load(const std::string& file);
   int Live(int count);
+  void PrintLiveLine();
   int Decrypt(const std::string& file);
   int Encrypt(const std::string& plain, const std::string& file);
   int Diff(const std::string& a, const std::string& b);

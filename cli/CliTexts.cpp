@@ -60,8 +60,8 @@ constexpr const char* kEnglish[] = {
     "write a parameter, VALUE in user units\n(TempoSondaSconnessa: the wave's probe-disconnected time, s)",
     "save the configuration to an encrypted file",
     "load an encrypted configuration file into the controller,\nthen read every parameter back and report what did not take",
-    "N lines of live values as the configuration window shows them",
-    "live data into a CSV file, N seconds or until Ctrl+C",
+    "N lines of live values as the configuration window shows them;\nwithout data for %1 s the link is lost: exit status 1",
+    "live data into a CSV file, N seconds or until Ctrl+C;\nwithout data for %1 s the link is lost: the rows so far\nare kept, exit status 1",
     "the plain text of a configuration file, on stdout",
     "make a configuration file from plain INI text",
     "the parameters whose values differ between two files",
@@ -80,6 +80,7 @@ constexpr const char* kEnglish[] = {
     "this text",
     "exit status: 0 success, 1 failure, 2 usage",
     "%1 to %2",
+    "the link to the controller was lost: no data for %1 s",
     "the load stopped: the controller did not take %1; %2 of %3 changed parameter(s) hold the file's values, the others their values from before: the controller holds part of the file",
     "the state before the load is kept in the restore point of %1; bring it back with: vzt905-cli restore %2",
     "no restore point holds the state before the load",
@@ -90,7 +91,6 @@ constexpr const char* kEnglish[] = {
     "--only needs parameter names separated by commas: %1 is not one",
     "with restore: only these parameters (component names\nor file keys); the others keep what the controller holds",
     "load, restore: go on when no restore point can be kept",
-    "the controller does not hold the file: %1 parameter(s) differ",
 };
 static_assert(std::size(kEnglish) == kLastId - kFirstId + 1, "one English text per id");
 

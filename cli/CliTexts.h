@@ -74,6 +74,7 @@ enum class CliText : int {
   UsageHelp,
   UsageExitStatus,
   LimitsRange,
+  LinkLost,
   LoadStopped,
   PointBefore,
   NoPointBefore,
@@ -84,11 +85,10 @@ enum class CliText : int {
   OnlyNeedsNames,
   UsageOnly,
   UsageWithoutPoint,
-  CheckFailed,
 };
 
 inline constexpr CliText kFirstCliText = CliText::BeyondLimits;
-inline constexpr CliText kLastCliText = CliText::CheckFailed;
+inline constexpr CliText kLastCliText = CliText::UsageWithoutPoint;
 
 // A message and what fills its placeholders, for code that says what went wrong before the
 // language is known.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "cli/PacketWatch.h"
 #include "components/translator/InitialLanguage.h"
 
 namespace vzt {
@@ -246,6 +247,7 @@ std::string IndentedLines(const std::string& text) {
   return out;
 }
 
+// A description may name the link-lost bound as %1.
 std::string HelpLines(const CliTexts& texts, CliText heading, const HelpEntry* first, const HelpEntry* last) {
   std::string out = texts.Get(heading) + "\n";
   for (const HelpEntry* e = first; e != last; ++e) {
@@ -255,7 +257,7 @@ std::string HelpLines(const CliTexts& texts, CliText heading, const HelpEntry* f
       out += std::string(std::max<std::size_t>(1, kSynopsisWidth - synopsis.size()), ' ');
     else
       out += "\n" + kDescriptionIndent;
-    out += IndentedLines(texts.Get(e->text)) + "\n";
+    out += IndentedLines(texts.Get(e->text, {std::to_string(kLinkLostSeconds)})) + "\n";
   }
   return out;
 }

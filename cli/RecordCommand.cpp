@@ -6,6 +6,7 @@
 
 #include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
+#include "cli/PacketWatch.h"
 #include "components/comm/DataRefresher.h"
 #include "components/comm/Qorconnection.h"
 #include "datamodule/SerialDataModule.h"
@@ -41,6 +42,11 @@ class StopSignals {
   void (*previous_term_)(int);
 };
 
+bool LinkOpen(TSerialDataModule& module) {
+  TQorConnection* connection = module.QorConnection();
+  return connection->LibraryLoaded() && connection->Link()->IsOpen() != 0;
+}
+
 std::int64_t WallMsNow() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -60,6 +66,8 @@ std::string RecordingPortName(TSerialDataModule& module) {
   return name;
 }
 
+// The time being up does not end a recording whose link is closed: without data for the
+// bound it ends as lost, so that a loss near the end is not taken for success.
 int RecordLive(TSerialDataModule& module, const CliTexts& texts, const std::string& file, int seconds,
                bool offline) {
   if (offline) {
@@ -68,6 +76,7 @@ int RecordLive(TSerialDataModule& module, const CliTexts& texts, const std::stri
   }
   LiveFeed feed(module);
   LiveRecorder recorder(feed);
+  const PacketWatch watch(feed);
   bool failed = false;
   recorder.onFailed = [&] { failed = true; };
   if (!recorder.Start(file, DescribeRecording(module, RecordingPortName(module), WallMsNow()))) {
@@ -79,13 +88,21 @@ int RecordLive(TSerialDataModule& module, const CliTexts& texts, const std::stri
   refresher->SetEnabled(true);
   const StopSignals signals;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!g_stop && !failed && (seconds == 0 || std::chrono::steady_clock::now() < until))
+  bool lost = false;
+  while (!g_stop && !failed && !lost &&
+         (seconds == 0 || std::chrono::steady_clock::now() < until || !LinkOpen(module))) {
     MainThread::Instance().WaitAndProcess(std::chrono::milliseconds(20));
+    lost = watch.LinkLost();
+  }
   refresher->SetEnabled(false);
+  if (lost || !LinkOpen(module)) recorder.MarkLinkLost();
   const bool closed = recorder.Stop();
   const std::size_t rows = recorder.Writer().RowsWritten();
-  if (failed || !closed) {
-    PrintError(texts.Get(CliText::RecordingStopped, {recorder.Writer().ErrorText(), std::to_string(rows), file}));
+  if (failed || !closed || lost) {
+    const std::string why =
+        lost && !failed ? texts.Get(CliText::LinkLost, {std::to_string(kLinkLostSeconds)}) : recorder.Writer().ErrorText();
+    PrintError(texts.Get(CliText::RecordingStopped, {why, std::to_string(rows), file}));
+    module.PauseRefresher();
     return kExitFailure;
   }
   PrintMessage(texts.Get(CliText::RowsRecorded, {std::to_string(rows), file}));

@@ -37,6 +37,7 @@ bool LiveRecorder::Start(const std::string& path, const RecordingInfo& info) {
   Stop();
   start_seconds_.reset();
   has_previous_ = false;
+  gap_written_ = false;
   if (!writer_.Open(path, info)) return false;
   listener_ = feed_.AddListener([this](const LiveSample& s) { Record(s); });
   return true;
@@ -55,22 +56,33 @@ void LiveRecorder::Record(const LiveSample& sample) {
   LiveSample row = sample;
   row.seconds = sample.seconds - *start_seconds_;
   bool ok = true;
-  if (has_previous_ && row.seconds - last_seconds_ > kGapSeconds) {
-    LiveSample gap;
-    gap.gap = true;
-    gap.wallMs = last_wall_ms_ + 1;
-    gap.seconds = last_seconds_ + 0.001;
-    for (double& v : gap.values) v = std::nan("");
-    ok = writer_.Write(gap);
-  }
+  if (has_previous_ && !gap_written_ && row.seconds - last_seconds_ > kGapSeconds) ok = writer_.Write(GapAfterLast());
   if (ok) ok = writer_.Write(row);
   last_seconds_ = row.seconds;
   last_wall_ms_ = row.wallMs;
   has_previous_ = true;
-  if (!ok) {
-    Stop();
-    if (onFailed) onFailed();
-  }
+  gap_written_ = false;
+  if (!ok) Fail();
+}
+
+void LiveRecorder::MarkLinkLost() {
+  if (!writer_.IsOpen() || !has_previous_ || gap_written_) return;
+  gap_written_ = true;
+  if (!writer_.Write(GapAfterLast())) Fail();
+}
+
+LiveSample LiveRecorder::GapAfterLast() const {
+  LiveSample gap;
+  gap.gap = true;
+  gap.wallMs = last_wall_ms_ + 1;
+  gap.seconds = last_seconds_ + 0.001;
+  for (double& v : gap.values) v = std::nan("");
+  return gap;
+}
+
+void LiveRecorder::Fail() {
+  Stop();
+  if (onFailed) onFailed();
 }
 
 RecordingInfo DescribeRecording(TSerialDataModule& module, const std::string& port,

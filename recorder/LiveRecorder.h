@@ -27,6 +27,9 @@ class LiveRecorder {
   // Writes what is gathered and closes the file; false when that failed.
   bool Stop();
   void Record(const LiveSample& sample);
+  // The link is known to be lost: the gap row goes in now, so that a file that ends before
+  // the link comes back says where it went. Once per loss, and not before the first row.
+  void MarkLinkLost();
 
   bool Recording() const { return writer_.IsOpen(); }
   const CsvRecordingWriter& Writer() const { return writer_; }
@@ -41,6 +44,10 @@ class LiveRecorder {
   bool has_previous_ = false;
   double last_seconds_ = 0;
   std::int64_t last_wall_ms_ = 0;
+  bool gap_written_ = false;
+
+  LiveSample GapAfterLast() const;
+  void Fail();
 };
 
 // The header of a recording made from this module on this port.

@@ -220,6 +220,72 @@ TEST_F(ChartWindowTest, ARecordingThatCannotStartIsTold) {
   EXPECT_TRUE(messages[0].contains("no/such/live.csv")) << messages[0].toStdString();
 }
 
+// The chart over a link of its own that the test pulls and brings back.
+class ChartWindowLinkTest : public ChartWindowTest {
+ protected:
+  void SetUp() override {
+    ChartWindowTest::SetUp();
+    window.reset();
+    trace.reset();
+    link.open = true;
+    module->QorConnection()->AttachLink(&link);
+    trace = std::make_unique<LiveTrace>(*module, [this] { return reconnecting; });
+    window = std::make_unique<ChartWindow>(*trace);
+    window->showMessage = [this](const QString& text) { messages << text; };
+    window->show();
+  }
+
+  FakeLink link;
+  bool reconnecting = false;
+};
+
+// A recording stopped while its link is lost says so and where its rows are, and the file
+// ends with the gap row; a link that came back first leaves a gap inside and nothing to tell.
+TEST_F(ChartWindowLinkTest, AStopWhileTheLinkIsLostSaysSo) {
+  struct Case {
+    const char* file;
+    bool comesBack;
+  } cases[] = {{"lost.csv", false}, {"back.csv", true}};
+  for (const Case& c : cases) {
+    messages.clear();
+    link.open = true;
+    reconnecting = false;
+    const QString path = QString::fromStdString(Path(c.file));
+    window->askRecordingPath = [&](const QString&) { return path; };
+    window->ToggleRecording();
+    ASSERT_TRUE(trace->Recording());
+    Arrive(3);
+    link.open = false;
+    reconnecting = true;
+    QTest::qWait(700);  // the trace looks at the link every half second
+    if (c.comesBack) {
+      link.open = true;
+      reconnecting = false;
+      Arrive(2);
+    }
+    window->ToggleRecording();
+    ASSERT_FALSE(trace->Recording());
+
+    const Recording r = ReadRecording(path.toStdString());
+    ASSERT_TRUE(r.Complete()) << r.error;
+    ASSERT_GE(r.samples.size(), 4u) << c.file;
+    std::size_t gaps = 0;
+    for (const LiveSample& s : r.samples) gaps += s.gap ? 1 : 0;
+    EXPECT_EQ(gaps, 1u) << c.file;
+    EXPECT_EQ(r.samples.back().gap, !c.comesBack) << c.file;
+    if (c.comesBack) {
+      EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_FALSE(Text(196).isEmpty());
+    EXPECT_EQ(messages[0], Text(196).arg(path));
+    EXPECT_EQ(window->Status().text(), messages[0]);
+    window->ApplyTexts();
+    EXPECT_EQ(messages.size(), 1) << "told once";
+  }
+}
+
 TEST_F(ChartWindowTest, ReplayShowsTheFileWithASliderAndBackToLive) {
   {
     CsvRecordingWriter writer;

@@ -116,6 +116,10 @@ TEST_F(CliLanguagesTest, MessagesWithoutAControllerSpeakTheChosenLanguage) {
       // The help after a mistake: names of commands and options as typed, headings translated.
       {{"bogus"}, 2, "  info                     ",
        {"connette; mostra", "connect; show", "połącz; pokaż", "conecta; muestra"}},
+      // The link-lost bound, on the second line of live's description.
+      {{"bogus"}, 2, std::string(27, ' '),
+       {"senza dati per 3 s il collegamento", "without data for 3 s the link is lost: exit status 1",
+        "bez danych przez 3 s połączenie jest", "sin datos durante 3 s el enlace se da"}},
   };
   Check(cases);
 }

@@ -486,6 +486,22 @@ TEST_F(CliControllerTest, LivePrintsThePanelLines) {
   EXPECT_TRUE(Contains(live.output, " RPM | Temperatura "));
 }
 
+// A line only for a packet read since the previous one: after the cable is pulled no line
+// repeats the last values, and once the bound passes the command fails with its reason.
+TEST_F(CliControllerTest, LiveEndsWithAFailureWhenTheLinkIsLost) {
+  Start({"--unplug-after-ms", "4000"});
+  const SplitRun live = CliSplit({"--device", simulator.LinkPath(), "live", "--count", "100"});
+  EXPECT_EQ(live.exit_code, 1) << live.err;
+  ASSERT_TRUE(simulator.WaitExit(5000)) << "the simulator did not unplug";
+  EXPECT_TRUE(Contains(live.err, "error: the link to the controller was lost: no data for 3 s\n")) << live.err;
+  const std::vector<std::string> lines = Lines(live.out);
+  // The controller lived four seconds from before the tool started: a line each half second
+  // at most.
+  EXPECT_GE(lines.size(), 1u);
+  EXPECT_LE(lines.size(), 8u) << live.out;
+  for (const std::string& line : lines) EXPECT_EQ(line.rfind("Giri ", 0), 0u) << line;
+}
+
 TEST_F(CliControllerTest, OtherControllersFailWithAMessage) {
   Start({"--kind", "9"});
   const ProgramRun run = Run({"info"});

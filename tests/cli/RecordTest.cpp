@@ -35,8 +35,9 @@ class RecordTest : public ::testing::Test {
     // English messages, whatever the machine's locale.
     unsetenv("LC_ALL");
     setenv("LC_MESSAGES", "en_US.UTF-8", 1);
-    ASSERT_TRUE(simulator.Start({"--eeprom", simulator.EepromPath(), "--seed", "7"}));
+    ASSERT_TRUE(simulator.Start(SimulatorArgs()));
   }
+  virtual std::vector<std::string> SimulatorArgs() const { return {"--eeprom", simulator.EepromPath(), "--seed", "7"}; }
   void TearDown() override {
     simulator.Stop();
     unsetenv("XDG_CONFIG_HOME");
@@ -162,5 +163,40 @@ TEST_F(RecordTest, MistakesAreRefused) {
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
   }
 }
+
+// A controller that goes away four seconds after it started, as a pulled cable, under a
+// recording whose time ends long after that or soon after it (before the link-lost bound).
+class UnpluggedRecordTest : public RecordTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  std::vector<std::string> SimulatorArgs() const override {
+    std::vector<std::string> args = RecordTest::SimulatorArgs();
+    args.insert(args.end(), {"--unplug-after-ms", "4000"});
+    return args;
+  }
+};
+
+TEST_P(UnpluggedRecordTest, ALostLinkFailsKeepingTheRowsBeforeItAndAGapRow) {
+  const std::string path = folder + "/lost.csv";
+  const ProgramRun run = Cli({"record", path, "--seconds", GetParam()});
+  EXPECT_EQ(run.exit_code, 1) << run.output;
+  ASSERT_TRUE(simulator.WaitExit(5000)) << "the simulator did not unplug";
+
+  const Recording r = ReadRecording(path);
+  ASSERT_TRUE(r.Complete()) << r.errorLine << ": " << r.error;
+  ASSERT_GE(r.samples.size(), 2u) << run.output;
+  EXPECT_TRUE(r.samples.back().gap);
+  for (std::size_t i = 0; i + 1 < r.samples.size(); ++i) {
+    EXPECT_FALSE(r.samples[i].gap) << i;
+    EXPECT_EQ(r.samples[i].packet.size(), 9u) << i;
+  }
+  // No row after the controller went: it lived four seconds, connecting included.
+  EXPECT_LT(r.samples.back().seconds, 4.0);
+  const std::string says = "error: the link to the controller was lost: no data for 3 s; recording stopped, " +
+                           std::to_string(r.samples.size()) + " row(s) kept in " + path + "\n";
+  EXPECT_NE(run.output.find(says), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("recorded"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingLongAfterAndSoonAfter, UnpluggedRecordTest, ::testing::Values("60", "4"));
 
 }  // namespace

@@ -92,5 +92,44 @@ TEST_F(LiveFeedTest, RecorderMarksALostLinkWithAGapRowAndCountsFromItsStart) {
   std::remove(path.c_str());
 }
 
+// A loss seen by the link goes into the file at once, a single gap row per loss, after the
+// last row and never before the first; the one-second rule adds no second one.
+TEST_F(LiveFeedTest, AKnownLossWritesOneGapRowAtOnce) {
+  constexpr double kLost = -1;
+  struct Case {
+    std::vector<double> events;  // a row's time, or kLost
+    const char* rows;            // r a row, g a gap
+  } cases[] = {
+      {{0, 0.1, kLost, 0.2}, "rrgr"},
+      {{0, kLost, kLost, 5}, "rgr"},
+      {{kLost, 0, 0.1}, "rr"},
+      {{0, kLost, 5, kLost}, "rgrg"},
+      {{0, kLost}, "rg"},
+  };
+  const std::string path = ::testing::TempDir() + "/vzt-feed-lost.csv";
+  for (const Case& c : cases) {
+    LiveRecorder recorder(*feed);
+    ASSERT_TRUE(recorder.Start(path, RecordingInfo{}));
+    LiveSample s = feed->SampleOf(Buffer({100, 51, 0, 0, 0, 0, 0, 0, 128}).data());
+    for (double t : c.events) {
+      if (t == kLost) {
+        recorder.MarkLinkLost();
+        continue;
+      }
+      s.seconds = t;
+      s.wallMs = 1765555200000 + static_cast<std::int64_t>(t * 1000);
+      recorder.Record(s);
+    }
+    ASSERT_TRUE(recorder.Stop());
+    const Recording r = ReadRecording(path);
+    ASSERT_TRUE(r.Complete()) << r.error;
+    std::string rows;
+    for (const LiveSample& row : r.samples) rows += row.gap ? 'g' : 'r';
+    EXPECT_EQ(rows, c.rows) << c.rows;
+    for (std::size_t i = 1; i < r.samples.size(); ++i) EXPECT_GT(r.samples[i].seconds, r.samples[i - 1].seconds);
+  }
+  std::remove(path.c_str());
+}
+
 }  // namespace
 }  // namespace vzt
