@@ -1,7 +1,11 @@
 #include "session/LoadVerification.h"
 
+#include <set>
+#include <vector>
+
 #include "components/comm/Qorconnection.h"
 #include "components/data/SerialData.h"
+#include "datamodule/ControllerCells.h"
 #include "datamodule/SerialDataModule.h"
 
 namespace vzt {
@@ -17,6 +21,29 @@ std::string ReadBack(TSerialDataModule& module) {
     if (!item->Load()) failed += (failed.empty() ? "" : ", ") + item->Name();
   }
   return failed;
+}
+
+// Configuration parameters in the order a load writes them: group 0, then group 1.
+std::vector<TQorNumber*> InLoadOrder(TSerialDataModule& module) {
+  std::vector<TQorNumber*> items;
+  for (int group = 0; group < 2; ++group)
+    for (Component* component : module.Components())
+      if (auto* item = dynamic_cast<TQorNumber*>(component); item && !item->ReadOnly && item->DataGroup == group)
+        items.push_back(item);
+  return items;
+}
+
+// Parameters whose bits a later parameter of the load writes again (the priming time and
+// the changeover speed share byte 223): the controller holds the later one's value, as
+// every load leaves it, so the earlier one's file value is no measure of the load.
+std::set<std::string, std::less<>> OverwrittenByTheLoad(TSerialDataModule& module) {
+  std::set<std::string, std::less<>> overwritten;
+  const std::vector<TQorNumber*> items = InLoadOrder(module);
+  for (std::size_t i = 0; i < items.size(); ++i)
+    for (std::size_t later = i + 1; later < items.size(); ++later)
+      if (CellOf(*items[i]) == CellOf(*items[later]) && (items[i]->DataMask() & items[later]->DataMask()) != 0)
+        overwritten.insert(items[i]->Name());
+  return overwritten;
 }
 
 }  // namespace
@@ -44,6 +71,9 @@ LoadVerification VerifyAgainstController(TSerialDataModule& module,
   TCustomIniFile& ini = opened->Ini();
   verification.differences = Differences(
       module, [&ini](TQorNumber& item) { return FileValue(item, ini); }, HeldValue);
+  const auto overwritten = OverwrittenByTheLoad(module);
+  std::erase_if(verification.differences,
+                [&](const ParameterDifference& d) { return overwritten.contains(d.name); });
   verification.compared = true;
   return verification;
 }

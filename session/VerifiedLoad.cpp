@@ -33,8 +33,13 @@ VerifiedLoadResult::Kind LoadChecked(TSerialDataModule& module, RestorePointKeep
   }
   module.Load(request.file.string(), request.options);
   result.load = module.LastLoad();
-  if (result.load.online && result.load.stop == LoadOutcome::Stop::None)
+  if (result.load.online && result.load.stop == LoadOutcome::Stop::None) {
     result.check = VerifyAgainstController(module, request.file);
+    // Some parameters loaded: the others were meant to keep what the controller holds.
+    if (!request.options.only.empty())
+      std::erase_if(result.check->differences,
+                    [&](const ParameterDifference& d) { return !request.options.only.contains(d.name); });
+  }
   return VerifiedLoadResult::Kind::Ran;
 }
 

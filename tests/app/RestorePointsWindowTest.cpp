@@ -13,6 +13,7 @@
 
 #include "app/CompareWindow.h"
 #include "app/DifferencesTable.h"
+#include "app/LoadStoppedDialog.h"
 #include "app/RestorePointsFeature.h"
 #include "app/RestorePointsWindow.h"
 #include "components/comm/Qorconnection.h"
@@ -189,6 +190,111 @@ TEST_F(RestorePointsWindowTest, CompareTheCurrentConfigurationAndTwoFiles) {
   window.SetFileB((folder / "junk.qcf").string());
   EXPECT_TRUE(window.Problem().contains("junk.qcf"));
   EXPECT_EQ(table->rowCount(), 0);
+}
+
+TEST_F(RestorePointsWindowTest, RestoreWritesOnlyTheTickedParameters) {
+  feature->AfterConnect();
+  const unsigned char overlap = link.memory[216];
+  ASSERT_TRUE(N("GiriCutOff").SetInt(2000));
+  ASSERT_TRUE(N("TempoSovrapposizione").SetDouble(0.7));
+  const unsigned char changedOverlap = link.memory[216];
+  ASSERT_NE(changedOverlap, overlap);
+  RestorePointsWindow window(*module, host, feature->Keeper());
+  window.List()->selectRow(0);
+  DifferencesTable* table = window.Differences();
+  ASSERT_EQ(table->rowCount(), 2);
+  for (int row = 0; row < table->rowCount(); ++row) {
+    EXPECT_EQ(table->item(row, 0)->checkState(), Qt::Checked);
+    if (Cell(table, row, 1) == "TEMPO DI SOVRAPPOSIZIONE") table->item(row, 0)->setCheckState(Qt::Unchecked);
+  }
+  host.answer = MessageResult::Yes;
+  window.Restore();
+  EXPECT_EQ(link.memory[204], 78);  // 1500 RPM again
+  EXPECT_EQ(link.memory[216], changedOverlap);
+  EXPECT_EQ(host.messages.back().text, Text(417));  // the ticked one checked and taken
+}
+
+TEST_F(RestorePointsWindowTest, APointOfAnotherControllerIsRefusedWithNothingWritten) {
+  // A point of another controller, kept on an earlier visit.
+  const auto connectTo = [this](unsigned char serial) {
+    module->Disconnect(false);
+    link.identification[15] = serial;
+    module->QorConnection()->AttachLink(&link);
+    ASSERT_EQ(module->Connect(4, 0), kConnectDone);
+    ASSERT_TRUE(ControllerConnected(*module));
+  };
+  connectTo(9);
+  feature->AfterConnect();
+  connectTo(0);
+  ASSERT_TRUE(N("GiriCutOff").SetInt(2000));
+
+  // Opened while no controller was connected, every point shows; then this one connects.
+  link.open = false;
+  RestorePointsWindow window(*module, host, feature->Keeper());
+  ASSERT_EQ(window.Points().size(), 1u);
+  window.List()->selectRow(0);
+  link.open = true;
+  link.calls.clear();
+  host.answer = MessageResult::Yes;
+  window.Restore();
+  EXPECT_EQ(link.Count("Write"), 0);
+  EXPECT_EQ(link.memory[204], 59);
+  ASSERT_FALSE(host.messages.empty());
+  EXPECT_NE(host.messages.back().text.find(u"08241800000000000000000000000009"), std::u16string::npos);
+  // The list follows the link: now only this controller's points, of which there are none.
+  window.FollowLink();
+  EXPECT_TRUE(window.Points().empty());
+}
+
+TEST_F(RestorePointsWindowTest, ALoadCutShortOffersTheWayBackOrOnOnceTheControllerIsBack) {
+  feature->AfterConnect();
+  const fs::path file = folder / "cutoff.qcf";
+  ASSERT_TRUE(N("GiriCutOff").SetInt(2000));
+  ASSERT_TRUE(N("TempoSovrapposizione").SetDouble(0.7));
+  ASSERT_TRUE(module->Save(file.string()));
+  ASSERT_TRUE(N("GiriCutOff").SetInt(1500));
+  ASSERT_TRUE(N("TempoSovrapposizione").SetDouble(0.4));
+  // The cable is pulled after the load's first write.
+  int writes = 0;
+  link.observer = [&](const std::string& call) {
+    if (call.rfind("WriteByAddress", 0) == 0 && ++writes == 1) {
+      link.fail_writes = true;
+      link.open = false;
+    }
+  };
+  std::vector<int> choices = {LoadStoppedDialog::kFinishLoad};
+  QString shown;
+  feature->Runner().SetAskAfterStop([&](const VerifiedLoadResult& result, QWidget*) {
+    LoadStoppedDialog dialog(*module, result);
+    shown = LoadStoppedText(*module, result);
+    EXPECT_FALSE(dialog.FinishButton()->isEnabled());  // waiting for the controller
+    EXPECT_FALSE(dialog.RestoreButton()->isEnabled());
+    EXPECT_EQ(dialog.Status(), QString::fromStdU16String(Text(439)));
+    link.observer = nullptr;  // the reconnect brings the same controller back
+    link.fail_writes = false;
+    link.open = true;
+    dialog.UpdateButtons();
+    EXPECT_TRUE(dialog.FinishButton()->isEnabled());
+    EXPECT_TRUE(dialog.RestoreButton()->isEnabled());
+    const int choice = choices.front();
+    choices.erase(choices.begin());
+    return choice;
+  });
+  feature->LoadFile(file.string(), nullptr);
+  EXPECT_TRUE(choices.empty());
+  EXPECT_TRUE(shown.contains("1 of 2")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QString::fromStdU16String(Text(432)).section("%1", 0, 0))) << shown.toStdString();
+  // Finished: the file is in the controller and the check says so.
+  EXPECT_EQ(link.memory[204], 59);
+  EXPECT_EQ(host.messages.back().text, Text(417));
+}
+
+TEST_F(RestorePointsWindowTest, AFileThatCannotBeReadIsOneMessageAndNoCheck) {
+  host.messages.clear();
+  feature->LoadFile((folder / "missing.qcf").string(), nullptr);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, Text(98));
+  EXPECT_EQ(link.Count("Write"), 0);
 }
 
 }  // namespace

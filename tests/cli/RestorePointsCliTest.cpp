@@ -197,4 +197,129 @@ TEST_F(RestorePointsCliTest, AllListsEveryControllerWithoutConnecting) {
   EXPECT_EQ(rows[0][2], kIdentification);
 }
 
+// The bytes of the catalogue, as a memory file holds them.
+std::map<int, unsigned char> Bytes(const std::string& memory) {
+  std::map<int, unsigned char> bytes;
+  for (const ConfigurationByte& b : CatalogueBytes())
+    bytes[b.address] = static_cast<unsigned char>(memory.at(static_cast<std::size_t>(b.address)));
+  return bytes;
+}
+
+class CutLoadCliTest : public RestorePointsCliTest {
+ protected:
+  // A controller with the settled factory memory, started with `args`.
+  void Restart(std::vector<std::string> args = {}) {
+    simulator.Stop();
+    ASSERT_TRUE(simulator.WriteSettledMemory());
+    args.insert(args.begin(), {"--eeprom", simulator.EepromPath()});
+    ASSERT_TRUE(simulator.Start(args));
+  }
+
+  // A file that changes the ignition type, so the load's thresholds are rescaled and the
+  // controller is given its second to take the new type. Saved from a controller, as files
+  // are: its two parameters of byte 223 agree.
+  std::string IgnitionFile() {
+    const std::string file = folder + "/ignition3.qcf";
+    const SplitRun made = Run({"set", "TipoAccensione", "3", "set", "GiriCutOff", "2000", "set",
+                               "TempoSovrapposizione", "0.7", "save", file});
+    EXPECT_EQ(made.exit_code, 0) << made.err;
+    Restart();
+    return file;
+  }
+};
+
+TEST_F(CutLoadCliTest, ALoadCutShortLeavesEveryByteOldOrNewAndSaysHowToGoBack) {
+  const std::string file = IgnitionFile();
+  Restart();
+  const auto old = Bytes(ReadFile(simulator.EepromPath()));
+  ASSERT_EQ(Run({"load", file}).exit_code, 0);
+  const auto loaded = Bytes(ReadFile(simulator.EepromPath()));
+  ASSERT_NE(old, loaded);
+
+  // Pulled a second apart: the write phase takes longer than that (the ignition type's
+  // wait alone is a second), so some pull lands inside it whatever the machine's speed.
+  int cutInWrites = 0;
+  for (int ms = 1000; ms <= 20000; ms += 1000) {
+    SCOPED_TRACE("unplugged after " + std::to_string(ms) + " ms");
+    Restart({"--no-block-read", "--turnaround", "5", "--unplug-after-ms", std::to_string(ms)});
+    const SplitRun load = Run({"load", file});
+    simulator.Stop();
+    for (const auto& [address, byte] : Bytes(ReadFile(simulator.EepromPath())))
+      EXPECT_TRUE(byte == old.at(address) || byte == loaded.at(address))
+          << "byte " << address << " is " << int(byte) << ", was " << int(old.at(address)) << ", file "
+          << int(loaded.at(address));
+    if (load.exit_code == 0) break;  // the load finished before the pull
+    EXPECT_EQ(load.exit_code, 1);
+    if (!Contains(load.err, "the load stopped")) continue;  // pulled before it began
+    ++cutInWrites;
+    EXPECT_TRUE(Contains(load.err, "the controller holds part of the file")) << load.err;
+    const std::size_t at = load.err.find("vzt905-cli restore ");
+    ASSERT_NE(at, std::string::npos) << load.err;
+    const std::string point = load.err.substr(at + 19, load.err.find('\n', at) - at - 19);
+    EXPECT_TRUE(fs::exists(point)) << point;
+    EXPECT_FALSE(Contains(load.err, "impossible to read")) << load.err;
+  }
+  EXPECT_GE(cutInWrites, 1);
+}
+
+TEST_F(CutLoadCliTest, AWriteTheControllerDidNotTakeFailsTheCheck) {
+  const std::string file = IgnitionFile();
+  Restart({"--ignore-writes", "204"});
+  const SplitRun load = Run({"load", file});
+  EXPECT_EQ(load.exit_code, 1);
+  EXPECT_TRUE(Contains(load.err, "did not take")) << load.err;
+  EXPECT_TRUE(Contains(load.err, "(GIRI CUTOFF): file 2000 RPM")) << load.err;
+}
+
+TEST_F(CutLoadCliTest, ARestorePointOfAnotherControllerIsRefused) {
+  Restart({"--serial", "5"});
+  ASSERT_EQ(Run({"info"}).exit_code, 0);
+  const auto points = Listed({"--all"});
+  ASSERT_EQ(points.size(), 1u);
+  const std::string foreign = points[0][3];
+  Restart();
+  ASSERT_EQ(Run({"set", "GiriCutOff", "2200"}).exit_code, 0);
+  const std::string before = ReadFile(simulator.EepromPath());
+  const SplitRun restore = Run({"restore", foreign});
+  EXPECT_EQ(restore.exit_code, 1);
+  EXPECT_TRUE(Contains(restore.err, "was kept from another controller (" + points[0][2] + ")")) << restore.err;
+  EXPECT_TRUE(Contains(restore.err, kIdentification)) << restore.err;
+  EXPECT_EQ(ReadFile(simulator.EepromPath()), before);
+}
+
+TEST_F(CutLoadCliTest, RestoreOnlyTheNamedParameters) {
+  ASSERT_EQ(Run({"info"}).exit_code, 0);
+  const std::string point = Listed({"--all"}).at(0).at(3);
+  const auto old = Bytes(ReadFile(simulator.EepromPath()));
+  ASSERT_EQ(Run({"set", "GiriCutOff", "2000", "set", "TempoSovrapposizione", "0.7"}).exit_code, 0);
+  const auto changed = Bytes(ReadFile(simulator.EepromPath()));
+  const SplitRun restore = Run({"restore", point, "--only", "GiriCutOff"});
+  EXPECT_EQ(restore.exit_code, 0) << restore.err;
+  EXPECT_TRUE(Contains(restore.err, "verified")) << restore.err;
+  const auto now = Bytes(ReadFile(simulator.EepromPath()));
+  EXPECT_EQ(now.at(204), old.at(204));
+  EXPECT_EQ(now.at(216), changed.at(216));
+  for (const auto& [address, byte] : now)
+    if (address != 204) {
+      EXPECT_EQ(byte, changed.at(address)) << "byte " << address;
+    }
+
+  EXPECT_EQ(Run({"restore", point, "--only", "NoSuchThing"}).exit_code, 1);
+}
+
+TEST_F(CutLoadCliTest, WithoutARestorePointALoadAsksForTheOption) {
+  const std::string file = IgnitionFile();
+  const std::string blocked = folder + "/blocked";
+  std::ofstream(blocked) << "a file where the folder would go";
+  setenv("XDG_DATA_HOME", blocked.c_str(), 1);
+  const std::string before = ReadFile(simulator.EepromPath());
+  const SplitRun refused = Run({"load", file});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_TRUE(Contains(refused.err, "--without-restore-point")) << refused.err;
+  EXPECT_EQ(ReadFile(simulator.EepromPath()), before);
+  const SplitRun loaded = Run({"--without-restore-point", "load", file});
+  EXPECT_EQ(loaded.exit_code, 0) << loaded.err;
+  EXPECT_NE(ReadFile(simulator.EepromPath()), before);
+}
+
 }  // namespace
