@@ -13,6 +13,7 @@
 
 #include "components/comm/DataRefresher.h"
 #include "components/comm/Qorconnection.h"
+#include "components/data/SerialData.h"
 #include "datamodule/SerialDataModule.h"
 #include "ecusim/EcuController.h"
 #include "ecusim/EcuMemory.h"
@@ -240,6 +241,55 @@ void SaveAndLoad(benchmark::State& state) {
   state.counters["single_load_ms"] = loadMs[1] / runs;
 }
 
+// What an installer loads: a configuration that differs from the controller's. Two files
+// loaded in turn, the factory one and one with the ignition type (which rescales the four
+// thresholds), the cut-off, the overlap time, the wide-open throttle voltage and the
+// actuator's maximum changed, so that every load changes those bytes.
+bool ChangedParameters(vzt::TSerialDataModule& module) {
+  const std::pair<const char*, double> changes[] = {{"TipoAccensione", 3},
+                                                    {"GiriCutOff", 2000},
+                                                    {"TempoSovrapposizione", 0.6},
+                                                    {"TPSPerAffondata", 3.5},
+                                                    {"MaxAperturaAttuatore", 200}};
+  for (const auto& [name, value] : changes)
+    if (!module.Number(name) || !module.Number(name)->SetDouble(value)) return false;
+  return true;
+}
+
+void LoadChangingTheConfiguration(benchmark::State& state) {
+  const int turnaround = static_cast<int>(state.range(0));
+  Side block, single;
+  if (!block.Start(turnaround, true) || !single.Start(turnaround, false) ||
+      block.Connect() != vzt::kConnectDone || single.Connect() != vzt::kConnectDone) {
+    state.SkipWithError("no connected simulators");
+    return;
+  }
+  Side* sides[2] = {&block, &single};
+  bool ok = true;
+  for (Side* side : sides) {
+    vzt::TSerialDataModule& module = *side->module;
+    ok = module.Save(side->simulator.PathOf("factory.vmx")) && ChangedParameters(module) &&
+         module.Save(side->simulator.PathOf("changed.vmx")) && ok;
+  }
+  double loadMs[2] = {};
+  int turn = 0;
+  for (auto _ : state) {
+    const char* file = turn++ % 2 == 0 ? "factory.vmx" : "changed.vmx";
+    for (int i = 0; i < 2; ++i) {
+      vzt::TSerialDataModule& module = *sides[i]->module;
+      loadMs[i] += Timed([&] { return module.Load(sides[i]->simulator.PathOf(file)); }, ok);
+    }
+    state.SetIterationTime(loadMs[0] / 1000);
+  }
+  if (!ok) {
+    state.SkipWithError("save or load failed");
+    return;
+  }
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["block_load_ms"] = loadMs[0] / runs;
+  state.counters["single_load_ms"] = loadMs[1] / runs;
+}
+
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -276,6 +326,7 @@ void LiveDataCpu(benchmark::State& state) {
 
 BENCHMARK(ConnectAndReadAll)->Arg(2)->Arg(30)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveAndLoad)->Arg(2)->Arg(30)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadChangingTheConfiguration)->Arg(2)->Arg(30)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LiveDataCpu)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
