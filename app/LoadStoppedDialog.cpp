@@ -46,12 +46,12 @@ QString Caption(TSerialDataModule& module, const std::string& name) {
 QString LoadStoppedText(TSerialDataModule& module, const VerifiedLoadResult& result) {
   TTranslator* t = module.Translator();
   const LoadOutcome& load = result.load;
-  QString text = InterfaceText(t, kTextStopped, "The load stopped: the controller did not take %1.")
+  QString text = InterfaceText(t, kTextStopped, "The load stopped: writing %1 to the controller failed.")
                      .arg(Caption(module, load.failedParameter)) +
                  "\n" +
                  InterfaceText(t, kTextWritten,
-                               "%1 of %2 changed parameters hold the file's values, the others their values from "
-                               "before: the controller holds part of the file.")
+                               "%1 of %2 changed parameters were written before it; the others keep their values "
+                               "from before: the controller holds part of the file.")
                      .arg(load.parametersWritten)
                      .arg(load.parameters) +
                  "\n";

@@ -81,7 +81,7 @@ constexpr const char* kEnglish[] = {
     "exit status: 0 success, 1 failure, 2 usage",
     "%1 to %2",
     "the link to the controller was lost: no data for %1 s",
-    "the load stopped: the controller did not take %1; %2 of %3 changed parameter(s) hold the file's values, the others their values from before: the controller holds part of the file",
+    "the load stopped: writing %1 to the controller failed; %2 of %3 changed parameter(s) were written before it, the others keep their values from before: the controller holds part of the file",
     "the state before the load is kept in the restore point of %1; bring it back with: vzt905-cli restore %2",
     "no restore point holds the state before the load",
     "the controller could not be read before the load (%1): nothing written",

@@ -169,6 +169,19 @@ TEST_F(BlockReadLinkTest, WriteTheControllerTookUpdatesTheSnapshot) {
   EXPECT_EQ(Sent(wire::kWriteAddress), 1);
 }
 
+// A controller that acknowledges a write and keeps its old byte: only a forgotten snapshot
+// shows it (the library's _ForgetLinkCache export calls ForgetCache).
+TEST_F(BlockReadLinkTest, ForgettingTheSnapshotMakesTheNextReadAskTheController) {
+  Connect();
+  EXPECT_EQ(Read(kProbe), kProbeFactory);
+  ASSERT_TRUE(link_->WriteByAddress(0, kProbe, 42));
+  memory_.Write(kProbe, kProbeFactory);  // the write did not take
+  EXPECT_EQ(Read(kProbe), 42);          // what the snapshot kept of the write
+  link_->ForgetCache();
+  EXPECT_EQ(Read(kProbe), kProbeFactory);
+  EXPECT_EQ(Sent(wire::kReadBlock), 2);
+}
+
 // Before each write the controller changes the probe byte by itself; the read after the
 // write shows whether the snapshot was dropped.
 TEST_F(BlockReadLinkTest, EraseFailedWritesAndWritesByCodeDropTheSnapshot) {
