@@ -3,6 +3,7 @@
 // switched off and on, or an adapter resets.
 
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <map>
 
 #include "AppFixture.h"
+#include "app/WaitsForLink.h"
 #include "components/comm/DataRefresher.h"
 #include "components/comm/Qorconnection.h"
 #include "components/controls/QorLabel.h"
@@ -237,6 +239,25 @@ TEST_F(ReconnectTimerTest, NoTryWhileTheUserAnswersAMessage) {
   box.close();
   Wait(3000ms);
   EXPECT_GT(Identifications(), before) << "the tries go on once the message is answered";
+}
+
+// Any modal window holds the tries (the restore points, a file dialog), except the report
+// of a load cut short, which waits for the controller to come back.
+TEST_F(ReconnectTimerTest, OnlyAWindowThatWaitsForTheLinkLetsTheTriesGoOn) {
+  link.open = false;
+  SerQorHostMessage(MSG_LINK_STATE, 0, 0);
+  ProcessEvents();
+  ASSERT_TRUE(form->Reconnecting());
+  for (const bool waitsForLink : {false, true}) {
+    QDialog dialog(form.get());
+    dialog.setProperty(kWaitsForLinkProperty, waitsForLink);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    const int before = Identifications();
+    Wait(3000ms);
+    EXPECT_EQ(Identifications() > before, waitsForLink) << (waitsForLink ? "waits for the link" : "plain dialog");
+    dialog.close();
+  }
 }
 
 TEST_F(ReconnectTimerTest, ALanguageChosenWhileReconnectingKeepsTheLostLinkInView) {
