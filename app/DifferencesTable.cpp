@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -18,6 +19,11 @@ enum : int { kTextParameter = 410, kTextFileKey = 411, kTextUnit = 412, kTextNoD
 QString InterfaceText(TTranslator* translator, int id, const char* fallback) {
   const std::u16string text = translator ? translator->GetString(id, 0) : std::u16string();
   return text.empty() ? QString::fromUtf8(fallback) : QString::fromStdU16String(text);
+}
+
+QString LocalTimeText(const std::string& utc) {
+  const QDateTime time = QDateTime::fromString(QString::fromStdString(utc), Qt::ISODateWithMs);
+  return time.isValid() ? time.toLocalTime().toString("yyyy-MM-dd HH:mm:ss") : QString::fromStdString(utc);
 }
 
 DifferencesTable::DifferencesTable(QWidget* parent) : QTableWidget(0, 5, parent) {

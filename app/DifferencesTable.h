@@ -40,5 +40,7 @@ class DifferencesTable : public QTableWidget {
 
 // A text of the language library, or `fallback` when it has none.
 QString InterfaceText(TTranslator* translator, int id, const char* fallback);
+// A restore point's time ("2026-12-12T17:13:00.123Z") as local time, to the second.
+QString LocalTimeText(const std::string& utc);
 
 }  // namespace vzt

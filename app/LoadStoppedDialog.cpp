@@ -1,6 +1,5 @@
 #include "app/LoadStoppedDialog.h"
 
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -30,12 +29,6 @@ enum : int {
 
 constexpr int kPollMs = 250;
 
-// "2026-12-12T17:13:00.123Z" as local time, to the second.
-QString LocalTime(const std::string& utc) {
-  const QDateTime time = QDateTime::fromString(QString::fromStdString(utc), Qt::ISODateWithMs);
-  return time.isValid() ? time.toLocalTime().toString("yyyy-MM-dd HH:mm:ss") : QString::fromStdString(utc);
-}
-
 // The parameter as the configuration window names it.
 QString Caption(TSerialDataModule& module, const std::string& name) {
   return QString::fromStdU16String(ParameterCaption(module.Translator(), name));
@@ -57,7 +50,7 @@ QString LoadStoppedText(TSerialDataModule& module, const VerifiedLoadResult& res
                  "\n";
   if (result.pointKept)
     text += InterfaceText(t, kTextPointBefore, "The state before the load is kept in the restore point of %1.")
-                .arg(LocalTime(result.pointKept->time));
+                .arg(LocalTimeText(result.pointKept->time));
   else
     text += InterfaceText(t, kTextNoPoint, "No restore point holds the state before the load.");
   return text;

@@ -1,6 +1,5 @@
 #include "app/RestorePointsWindow.h"
 
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -36,13 +35,6 @@ enum : int {
 constexpr int kLinkWatchMs = 500;
 
 int ReasonTextId(RestoreReason reason) { return kTextReasonConnect + static_cast<int>(reason); }
-
-// "2026-12-12T17:13:00.123Z" as local time, to the second.
-QString LocalTime(const std::string& utc) {
-  QDateTime time = QDateTime::fromString(QString::fromStdString(utc), Qt::ISODateWithMs);
-  return time.isValid() ? time.toLocalTime().toString("yyyy-MM-dd HH:mm:ss")
-                        : QString::fromStdString(utc);
-}
 
 std::vector<ParameterDifference> DifferencesFromNow(TSerialDataModule& module, const RestorePoint& point,
                                                     bool* readable) {
@@ -117,7 +109,7 @@ void RestorePointsWindow::Refill() {
     const RestorePoint& p = points_[static_cast<std::size_t>(row)];
     bool readable = false;
     const auto differing = DifferencesFromNow(module_, p, &readable).size();
-    const QString cells[] = {LocalTime(p.time), InterfaceText(t, ReasonTextId(p.reason), ""),
+    const QString cells[] = {LocalTimeText(p.time), InterfaceText(t, ReasonTextId(p.reason), ""),
                              QString::fromStdString(p.identification),
                              readable ? QString::number(differing) : QString("?")};
     for (int column = 0; column < 4; ++column) list_->setItem(row, column, new QTableWidgetItem(cells[column]));
