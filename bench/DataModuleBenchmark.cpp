@@ -111,31 +111,80 @@ Floors ConnectFloors(int turnaroundMs) {
   return floors;
 }
 
-// The link calls a load makes, counted on an in-process controller: the file is the
-// factory configuration saved by the module itself.
+// The link calls a load makes, counted on an in-process controller.
 struct LoadCalls {
   int writes = 0;
   int reads = 0;
+  int readsByCode = 0;  // among the reads
 };
 
-LoadCalls CountLoadCalls(const std::string& file) {
+// A data module connected to an in-process controller holding the simulator's factory memory.
+struct InProcessSide {
   vzt::test::FakeLink link;
-  const auto image = vzt::EcuMemory::FactoryImage();
-  std::copy(image.begin(), image.end(), link.memory.begin());
-  vzt::DataModuleOptions options;
-  options.dllName = "";
-  options.wait = [](std::uint32_t) {};
-  vzt::TSerialDataModule module(options);
-  module.QorConnection()->AttachLink(&link);
-  module.Connect(4, 0);
-  LoadCalls calls;
-  if (module.Save(file)) {
-    link.calls.clear();
-    module.Load(file);
-    calls.writes = link.Count("WriteByAddress") + link.Count("WriteValue");
-    calls.reads = link.Count("ReadByAddress") + link.Count("ReadValue");
+  std::unique_ptr<vzt::TSerialDataModule> module;
+
+  InProcessSide() {
+    const auto image = vzt::EcuMemory::FactoryImage();
+    std::copy(image.begin(), image.end(), link.memory.begin());
+    vzt::DataModuleOptions options;
+    options.dllName = "";
+    options.wait = [](std::uint32_t) {};
+    module = std::make_unique<vzt::TSerialDataModule>(options);
+    module->QorConnection()->AttachLink(&link);
+    module->Connect(4, 0);
   }
-  module.QorConnection()->AttachLink(nullptr);
+  ~InProcessSide() { module->QorConnection()->AttachLink(nullptr); }
+  InProcessSide(const InProcessSide&) = delete;
+  InProcessSide& operator=(const InProcessSide&) = delete;
+
+  LoadCalls Load(const std::string& file) {
+    link.calls.clear();
+    LoadCalls calls;
+    if (!module->Load(file)) return calls;
+    calls.writes = link.Count("WriteByAddress") + link.Count("WriteValue");
+    calls.readsByCode = link.Count("ReadValue");
+    calls.reads = link.Count("ReadByAddress") + calls.readsByCode;
+    return calls;
+  }
+};
+
+// A load of the file the module has just saved: the factory configuration.
+LoadCalls CountLoadCalls(const std::string& file) {
+  InProcessSide side;
+  if (!side.module->Save(file)) return {};
+  return side.Load(file);
+}
+
+// What an installer loads: a configuration that differs from the controller's. Two files
+// loaded in turn, the factory one and one with the ignition type (which rescales the four
+// thresholds), the cut-off, the overlap time, the wide-open throttle voltage and the
+// actuator's maximum changed, so that every load changes those bytes.
+bool ChangedParameters(vzt::TSerialDataModule& module) {
+  const std::pair<const char*, double> changes[] = {{"TipoAccensione", 3},
+                                                    {"GiriCutOff", 2000},
+                                                    {"TempoSovrapposizione", 0.6},
+                                                    {"TPSPerAffondata", 3.5},
+                                                    {"MaxAperturaAttuatore", 200}};
+  for (const auto& [name, value] : changes)
+    if (!module.Number(name) || !module.Number(name)->SetDouble(value)) return false;
+  return true;
+}
+
+// The two loads of the changing case, in the benchmark's order: the factory file into a
+// controller holding the changed configuration, then the changed file.
+struct ChangingLoadCalls {
+  LoadCalls toFactory;
+  LoadCalls toChanged;
+};
+
+ChangingLoadCalls CountChangingLoadCalls(const std::string& factoryFile,
+                                         const std::string& changedFile) {
+  InProcessSide side;
+  vzt::TSerialDataModule& module = *side.module;
+  if (!module.Save(factoryFile) || !ChangedParameters(module) || !module.Save(changedFile)) return {};
+  ChangingLoadCalls calls;
+  calls.toFactory = side.Load(factoryFile);
+  calls.toChanged = side.Load(changedFile);
   return calls;
 }
 
@@ -235,25 +284,11 @@ void SaveAndLoad(benchmark::State& state) {
   const auto runs = static_cast<double>(state.iterations());
   state.counters["load_writes"] = calls.writes;
   state.counters["load_reads"] = calls.reads;
+  state.counters["load_reads_by_code"] = calls.readsByCode;
   state.counters["block_save_ms"] = saveMs[0] / runs;
   state.counters["block_load_ms"] = loadMs[0] / runs;
   state.counters["single_save_ms"] = saveMs[1] / runs;
   state.counters["single_load_ms"] = loadMs[1] / runs;
-}
-
-// What an installer loads: a configuration that differs from the controller's. Two files
-// loaded in turn, the factory one and one with the ignition type (which rescales the four
-// thresholds), the cut-off, the overlap time, the wide-open throttle voltage and the
-// actuator's maximum changed, so that every load changes those bytes.
-bool ChangedParameters(vzt::TSerialDataModule& module) {
-  const std::pair<const char*, double> changes[] = {{"TipoAccensione", 3},
-                                                    {"GiriCutOff", 2000},
-                                                    {"TempoSovrapposizione", 0.6},
-                                                    {"TPSPerAffondata", 3.5},
-                                                    {"MaxAperturaAttuatore", 200}};
-  for (const auto& [name, value] : changes)
-    if (!module.Number(name) || !module.Number(name)->SetDouble(value)) return false;
-  return true;
 }
 
 void LoadChangingTheConfiguration(benchmark::State& state) {
@@ -285,7 +320,14 @@ void LoadChangingTheConfiguration(benchmark::State& state) {
     state.SkipWithError("save or load failed");
     return;
   }
+  const ChangingLoadCalls calls = CountChangingLoadCalls(block.simulator.PathOf("count-factory.vmx"),
+                                                         block.simulator.PathOf("count-changed.vmx"));
   const auto runs = static_cast<double>(state.iterations());
+  state.counters["to_factory_writes"] = calls.toFactory.writes;
+  state.counters["to_changed_writes"] = calls.toChanged.writes;
+  state.counters["to_factory_reads"] = calls.toFactory.reads;
+  state.counters["to_changed_reads"] = calls.toChanged.reads;
+  state.counters["load_reads_by_code"] = calls.toFactory.readsByCode;
   state.counters["block_load_ms"] = loadMs[0] / runs;
   state.counters["single_load_ms"] = loadMs[1] / runs;
 }
