@@ -132,15 +132,14 @@ bool TSerialDataModule::LoadIntoController(TCustomIniFile& ini, const LoadOption
     last_load_.failedParameter = read.failedParameter;
     return false;
   }
-  // A whole file starts from the defaults; some parameters start from the controller.
-  if (options.only.empty())
-    ResetAll();
-  else
-    TakeImage(*read.image);
+  // Some parameters start from the controller, a whole file from the defaults (whose
+  // handlers' reloads then read the in-memory controller, not the real one).
+  if (!options.only.empty()) TakeImage(*read.image);
   MemoryLink memory(*read.image);
   {
     StagedLink staged(*connection_, memory);
     staging_ = &memory;
+    if (options.only.empty()) ResetAll();
     last_load_.fileComplete = LoadPasses(ini, options);
     staging_ = nullptr;
   }
