@@ -10,6 +10,8 @@
 
 #include <cerrno>
 
+#include "serlink/DeviceLock.h"
+
 namespace vzt {
 
 namespace {
@@ -41,6 +43,8 @@ PosixSerialPort::~PosixSerialPort() { Close(); }
 bool PosixSerialPort::Open(const std::string& device, int baud) {
   Close();
   open_error_ = 0;
+  // A terminal program or a dialer that locked the device keeps it: not even opened.
+  if (HeldByLockFile(device)) return FailOpen(EBUSY);
   fd_ = open_device_(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) return FailOpen(errno);
   // Two of our programs on one line (the windows and the command-line tool) would garble
