@@ -215,14 +215,17 @@ int CliSession::Execute(const CliCommand& c) {
     return restore_points_->LoadVerified(c.args[0], RestoreReason::BeforeRestore, c.only);
   if (c.name == "verify") return restore_points_->Verify(c.args[0]);
   if (c.name == "restore-points") return RestorePoints(c.all);
+  if (c.name == "ports") return Ports();
   return kExitUsage;
 }
 
 bool CliSession::EnsureConnected() {
   TQorConnection* connection = module_->QorConnection();
   if (connection->LibraryLoaded() && connection->Link()->IsOpen() != 0) return true;
+  PreferRememberedAdapter();
   const int result = module_->Connect(4, 0);
   if (connection->LibraryLoaded() && connection->Link()->IsOpen() != 0) {
+    RememberAnsweringAdapter();
     restore_points_->AfterConnect();
     return true;
   }
@@ -251,10 +254,50 @@ int CliSession::Info() {
     return kExitOk;
   }
   std::printf("port: %s\n", PortName(connection->Link()->GetPort()).c_str());
+  const std::string device = connection->LinkDevice();
+  if (!device.empty()) std::printf("device: %s\n", device.c_str());
+  if (const auto adapters = Adapters())
+    if (const AdapterEntry* adapter = FindAdapterEntry(*adapters, device))
+      std::printf("adapter: %s\n", AdapterDescription(*adapter).c_str());
   FILE_VERSION_DATA v{};
   if (connection->GetDllVersion(&v))
     std::printf("library: %u.%u.%u.%u\n", v.major, v.minor, v.release, v.build);
   return kExitOk;
+}
+
+std::optional<std::vector<AdapterEntry>> CliSession::Adapters() {
+  TQorConnection* connection = module_->QorConnection();
+  if (!connection->LoadDll()) return std::nullopt;
+  const std::optional<std::string> text = connection->AdapterText();
+  if (!text) return std::nullopt;
+  return ParseAdapterText(*text);
+}
+
+int CliSession::Ports() {
+  const auto adapters = Adapters();
+  if (!adapters) {
+    PrintError(texts_.Get(CliText::NoAdapterList));
+    return kExitFailure;
+  }
+  const AdapterEntry* used_last = FindAdapterEntry(*adapters, RememberedAdapter());
+  for (const AdapterEntry& adapter : *adapters)
+    std::printf("%s\n", AdapterLine(adapter, &adapter == used_last).c_str());
+  return kExitOk;
+}
+
+// A device named with --device or SERQOR_DEVICE is the library's first try anyway.
+void CliSession::PreferRememberedAdapter() {
+  TQorConnection* connection = module_->QorConnection();
+  if (!connection->LoadDll()) return;
+  connection->PreferDevice(RememberedAdapter());
+}
+
+// Kept by its stable name where udev made one: the node's name changes with a replug.
+void CliSession::RememberAnsweringAdapter() {
+  const auto adapters = Adapters();
+  if (!adapters) return;
+  const AdapterEntry* adapter = FindAdapterEntry(*adapters, module_->QorConnection()->LinkDevice());
+  if (adapter) RememberAdapter(adapter->by_id.empty() ? adapter->device : adapter->by_id);
 }
 
 int CliSession::Dump(const std::string& format) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "cli/AdapterList.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
 #include "cli/RestorePointCommands.h"
@@ -27,6 +29,11 @@ class CliSession {
   bool EnsureConnected();
   void ReportConnectFailure(int result);
   int Info();
+  int Ports();
+  // The adapters the library lists; nothing with a library that cannot list them.
+  std::optional<std::vector<AdapterEntry>> Adapters();
+  void PreferRememberedAdapter();
+  void RememberAnsweringAdapter();
   int Dump(const std::string& format);
   int Get(const std::string& name);
   int Set(const std::string& name, const std::string& value);

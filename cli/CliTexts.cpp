@@ -91,6 +91,8 @@ constexpr const char* kEnglish[] = {
     "--only needs parameter names separated by commas: %1 is not one",
     "with restore: only these parameters (component names\nor file keys); the others keep what the controller holds",
     "load, restore: go on when no restore point can be kept",
+    "the USB serial adapters, one a line; * marks the one the\ncontroller answered on last",
+    "this communication library cannot list the adapters",
 };
 static_assert(std::size(kEnglish) == kLastId - kFirstId + 1, "one English text per id");
 

@@ -85,10 +85,12 @@ enum class CliText : int {
   OnlyNeedsNames,
   UsageOnly,
   UsageWithoutPoint,
+  UsagePorts,
+  NoAdapterList,
 };
 
 inline constexpr CliText kFirstCliText = CliText::BeyondLimits;
-inline constexpr CliText kLastCliText = CliText::UsageWithoutPoint;
+inline constexpr CliText kLastCliText = CliText::NoAdapterList;
 
 // A message and what fills its placeholders, for code that says what went wrong before the
 // language is known.

@@ -18,7 +18,8 @@ struct Arity {
 constexpr Arity kCommands[] = {{"info", 0}, {"dump", 0},    {"get", 1},     {"set", 2},
                                {"save", 1}, {"load", 1},    {"live", 0},    {"decrypt", 1},
                                {"encrypt", 2}, {"diff", 2},   {"record", 1},
-                               {"restore-points", 0}, {"restore", 1}, {"verify", 1}};
+                               {"restore-points", 0}, {"restore", 1}, {"verify", 1},
+                               {"ports", 0}};
 
 const Arity* FindCommand(const std::string& name) {
   for (const Arity& c : kCommands)
@@ -225,6 +226,7 @@ constexpr HelpEntry kCommandHelp[] = {
     {"restore FILE", CliText::UsageRestore},
     {"  [--only NAME[,NAME...]]", CliText::UsageOnly},
     {"verify FILE", CliText::UsageVerify},
+    {"ports", CliText::UsagePorts},
 };
 constexpr HelpEntry kOptionHelp[] = {
     {"--device PATH", CliText::UsageDevice},

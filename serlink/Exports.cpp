@@ -6,6 +6,7 @@
 
 #include "components/comm/SerialLink.h"
 #include "serlink/QorSerialLink.h"
+#include "serlink/SerialAdapters.h"
 
 #define SERQOR_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -27,15 +28,30 @@ SERQOR_EXPORT bool _GetDLLVersion(vzt::FILE_VERSION_DATA* version) {
   return true;
 }
 
-SERQOR_EXPORT int _GetLinkDevice(vzt::TSerialLink* link, char* buffer, int size) {
-  if (!link) return -1;
-  const std::string& device = static_cast<vzt::QorSerialLink*>(link)->Device();
+namespace {
+
+int CopyOut(const std::string& text, char* buffer, int size) {
   if (buffer && size > 0) {
-    const std::size_t copied = std::min(device.size(), static_cast<std::size_t>(size) - 1);
-    std::memcpy(buffer, device.data(), copied);
+    const std::size_t copied = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+    std::memcpy(buffer, text.data(), copied);
     buffer[copied] = '\0';
   }
-  return static_cast<int>(device.size());
+  return static_cast<int>(text.size());
+}
+
+}  // namespace
+
+SERQOR_EXPORT int _GetLinkDevice(vzt::TSerialLink* link, char* buffer, int size) {
+  if (!link) return -1;
+  return CopyOut(static_cast<vzt::QorSerialLink*>(link)->Device(), buffer, size);
+}
+
+SERQOR_EXPORT int _ListSerialAdapters(char* buffer, int size) {
+  return CopyOut(vzt::AdapterLines(vzt::ListSerialAdapters()), buffer, size);
+}
+
+SERQOR_EXPORT void _PreferLinkDevice(vzt::TSerialLink* link, const char* device) {
+  if (link) static_cast<vzt::QorSerialLink*>(link)->PreferDevice(device ? device : "");
 }
 
 SERQOR_EXPORT void _ForgetLinkCache(vzt::TSerialLink* link) {

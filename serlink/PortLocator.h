@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "serlink/SerialAdapters.h"
+
 namespace vzt {
 
 // Port indexes of SelectPort: 0 to 3 are the first four serial ports, 4 is "USB".
@@ -25,5 +27,19 @@ std::vector<std::string> CandidateDevices(int port, const DeviceScene& scene);
 
 // The same for this machine as it is now.
 std::vector<std::string> SystemCandidateDevices(int port);
+
+// What the search knows of the adapter it found before.
+struct AdapterHints {
+  std::string preferred;  // the device that answered last time (node or by-id name)
+  SerialAdapter last;     // the adapter the controller answered on earlier in this run
+};
+
+// The candidates of the USB search rearranged for the adapters plugged in now: the preferred
+// adapter first; a USB device name that no adapter has any more (the adapter was pulled and
+// came back as ttyUSB1 while ttyUSB0 was still held) replaced by the adapter with the same
+// identity, found by the preferred by-id name or by the USB id and serial number.
+std::vector<std::string> ArrangeCandidates(const std::vector<std::string>& devices,
+                                           const std::vector<SerialAdapter>& adapters,
+                                           const AdapterHints& hints);
 
 }  // namespace vzt

@@ -1,6 +1,7 @@
 #include "serlink/PosixSerialPort.h"
 
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -8,6 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "serlink/DeviceLock.h"
 
 namespace vzt {
 
@@ -40,16 +43,20 @@ PosixSerialPort::~PosixSerialPort() { Close(); }
 bool PosixSerialPort::Open(const std::string& device, int baud) {
   Close();
   open_error_ = 0;
+  // A terminal program or a dialer that locked the device keeps it: not even opened.
+  if (HeldByLockFile(device)) return FailOpen(EBUSY);
   fd_ = open_device_(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) return FailOpen(errno);
   // Two of our programs on one line (the windows and the command-line tool) would garble
   // each other's frames. Unlike the exclusive mode below, the lock holds for root too.
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) return FailOpen(errno == EWOULDBLOCK ? EBUSY : errno);
   if (!::isatty(fd_)) return FailOpen(ENOTTY);
+  settings_saved_ = ::tcgetattr(fd_, &saved_settings_) == 0;
   errno = 0;
   if (!ConfigureRaw(baud)) return FailOpen(errno != 0 ? errno : EINVAL);
   // Keeps a second program off the line while we use it; not every device supports it.
   exclusive_ = ::ioctl(fd_, TIOCEXCL) == 0;
+  AskLowLatency();
   DiscardInput();
   return true;
 }
@@ -67,8 +74,32 @@ void PosixSerialPort::Close() {
   // else holds exclusively stays theirs.
   if (exclusive_) ::ioctl(fd_, TIOCNXCL);
   exclusive_ = false;
+  PutBackLowLatency();
+  PutBackSettings();
   ::close(fd_);
   fd_ = -1;
+}
+
+void PosixSerialPort::AskLowLatency() {
+  serial_struct info{};
+  if (::ioctl(fd_, TIOCGSERIAL, &info) != 0 || (info.flags & ASYNC_LOW_LATENCY)) return;
+  info.flags |= ASYNC_LOW_LATENCY;
+  low_latency_set_ = ::ioctl(fd_, TIOCSSERIAL, &info) == 0;
+}
+
+void PosixSerialPort::PutBackLowLatency() {
+  if (!low_latency_set_) return;
+  low_latency_set_ = false;
+  serial_struct info{};
+  if (::ioctl(fd_, TIOCGSERIAL, &info) != 0) return;
+  info.flags &= ~ASYNC_LOW_LATENCY;
+  ::ioctl(fd_, TIOCSSERIAL, &info);
+}
+
+// A pulled adapter refuses; there is nothing left to put back then.
+void PosixSerialPort::PutBackSettings() {
+  if (settings_saved_) ::tcsetattr(fd_, TCSANOW, &saved_settings_);
+  settings_saved_ = false;
 }
 
 bool PosixSerialPort::ConfigureRaw(int baud) {

@@ -53,6 +53,7 @@ LinkServices SystemLinkServices() {
   LinkServices services;
   services.make_port = [] { return std::make_unique<PosixSerialPort>(); };
   services.candidates = SystemCandidateDevices;
+  services.adapters = [] { return ListSerialAdapters(); };
   services.notify = HostMessageSink();
   services.clock = SteadyClock();
   return services;
@@ -156,7 +157,12 @@ void QorSerialLink::Close() {
 }
 
 bool QorSerialLink::ConnectDevice(unsigned char* record) {
-  const std::vector<std::string> devices = services_.candidates(port_index_);
+  std::vector<std::string> devices = services_.candidates(port_index_);
+  std::vector<SerialAdapter> adapters;
+  if (port_index_ == kUsbPort && services_.adapters) {
+    adapters = services_.adapters();
+    devices = ArrangeCandidates(devices, adapters, hints_);
+  }
   failed_device_.clear();
   if (devices.empty()) return Fail(LINK_STATUS_NOT_OPEN | LINK_STATUS_NO_DEVICE);
   int silent_failure = LINK_STATUS_NOT_OPEN;
@@ -172,6 +178,8 @@ bool QorSerialLink::ConnectDevice(unsigned char* record) {
     open_device_ = device;
     if (Identify(record)) {
       failed_device_.clear();
+      // A replugged adapter is found again by what it is, whatever name it comes back under.
+      if (const SerialAdapter* adapter = FindAdapter(adapters, device)) hints_.last = *adapter;
       return true;
     }
     silent_failure = status_;

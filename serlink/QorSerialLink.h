@@ -10,6 +10,7 @@
 #include "serlink/BurstSnapshot.h"
 #include "serlink/HostNotifier.h"
 #include "serlink/MonotonicClock.h"
+#include "serlink/PortLocator.h"
 #include "serlink/ProtocolClient.h"
 #include "serlink/SerialPort.h"
 
@@ -20,6 +21,8 @@ namespace vzt {
 struct LinkServices {
   std::function<std::unique_ptr<SerialPort>()> make_port;
   std::function<std::vector<std::string>(int port)> candidates;
+  // The USB serial adapters plugged in now; without it the candidates are tried as they are.
+  std::function<std::vector<SerialAdapter>()> adapters;
   MessageSink notify;
   MonotonicClock clock;
   int reply_allowance_ms = 150;
@@ -72,6 +75,8 @@ class QorSerialLink final : public TSerialLink {
   // The device the port has open or, with none open, the device of the last failed open;
   // empty when there is neither.
   const std::string& Device() const;
+  // The device to try first when searching: the adapter that answered last time.
+  void PreferDevice(const std::string& device) { hints_.preferred = device; }
   // Drops the burst's snapshot: the next read by address asks the controller.
   void ForgetCache() { snapshot_.Drop(); }
 
@@ -128,6 +133,7 @@ class QorSerialLink final : public TSerialLink {
   BurstSnapshot snapshot_;
   std::string open_device_;
   std::string failed_device_;
+  AdapterHints hints_;
 };
 
 // The status bits for a device that could not be opened with this errno value, besides

@@ -34,6 +34,8 @@ bool TQorConnection::LoadDll() {
     get_version_ = library_.Function<GetDLLVersionFn>(kGetDLLVersionExport);
     get_device_ = library_.Function<GetLinkDeviceFn>(kGetLinkDeviceExport);
     forget_cache_ = library_.Function<ForgetLinkCacheFn>(kForgetLinkCacheExport);
+    list_adapters_ = library_.Function<ListSerialAdaptersFn>(kListSerialAdaptersExport);
+    prefer_device_ = library_.Function<PreferLinkDeviceFn>(kPreferLinkDeviceExport);
     if (create_ && destroy_ && get_version_ && ControllaVersioneDll()) {
       link_ = create_();
       if (link_) {
@@ -67,6 +69,21 @@ std::string TQorConnection::LinkDevice() const {
   // The answer may not grow between the two calls; if it did, keep what fitted.
   device.resize(std::min(static_cast<std::size_t>(std::max(again, 0)), device.size() - 1));
   return device;
+}
+
+std::optional<std::string> TQorConnection::AdapterText() const {
+  if (!loaded_ || !list_adapters_) return std::nullopt;
+  const int length = list_adapters_(nullptr, 0);
+  if (length <= 0) return std::string();
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  // An adapter plugged in between the two calls may lengthen the text: keep what fitted.
+  const int again = list_adapters_(text.data(), static_cast<int>(text.size()));
+  text.resize(std::min(static_cast<std::size_t>(std::max(again, 0)), text.size() - 1));
+  return text;
+}
+
+void TQorConnection::PreferDevice(const std::string& device) {
+  if (loaded_ && prefer_device_) prefer_device_(link_, device.c_str());
 }
 
 void TQorConnection::ForgetLinkCache() {
@@ -115,6 +132,8 @@ void TQorConnection::ForgetEntryPoints() {
   get_version_ = nullptr;
   get_device_ = nullptr;
   forget_cache_ = nullptr;
+  list_adapters_ = nullptr;
+  prefer_device_ = nullptr;
 }
 
 bool TQorConnection::SetProperty(std::string_view name, const PropertyValue& value) {

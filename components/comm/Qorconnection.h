@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "components/comm/SerialLink.h"
@@ -34,6 +35,11 @@ class TQorConnection : public Component {
   // Makes the link's next reads ask the controller, not bytes it kept from earlier
   // transfers; nothing with a library that keeps none.
   void ForgetLinkCache();
+  // The machine's USB serial adapters as the library lists them (one a line, fields
+  // tab-separated); nothing without a library or with one that cannot list them.
+  std::optional<std::string> AdapterText() const;
+  // The device the link tries first when it searches; ignored by libraries that cannot.
+  void PreferDevice(const std::string& device);
   // Whether the library is loaded and its link open.
   bool LinkOpen() const;
 
@@ -67,6 +73,8 @@ class TQorConnection : public Component {
   GetDLLVersionFn get_version_ = nullptr;
   GetLinkDeviceFn get_device_ = nullptr;  // optional
   ForgetLinkCacheFn forget_cache_ = nullptr;  // optional
+  ListSerialAdaptersFn list_adapters_ = nullptr;  // optional
+  PreferLinkDeviceFn prefer_device_ = nullptr;  // optional
   Library library_;
   CriticalSection lock_;
 };

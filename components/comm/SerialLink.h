@@ -85,6 +85,18 @@ inline constexpr const char* kGetLinkDeviceExport = "_GetLinkDevice";
 using ForgetLinkCacheFn = void (*)(TSerialLink* link);
 inline constexpr const char* kForgetLinkCacheExport = "_ForgetLinkCache";
 
+// An optional export: the machine's USB serial adapters, one a line, each line the device,
+// its /dev/serial/by-id name, USB vendor:product, manufacturer, product, serial number and
+// driver, tab-separated (empty where unknown). Copies as _GetLinkDevice does and returns
+// the text's full length.
+using ListSerialAdaptersFn = int (*)(char* buffer, int size);
+inline constexpr const char* kListSerialAdaptersExport = "_ListSerialAdapters";
+
+// An optional export: the device to try first when the link searches for the controller
+// (the adapter that answered last time), by its node or its by-id name; empty for none.
+using PreferLinkDeviceFn = void (*)(TSerialLink* link, const char* device);
+inline constexpr const char* kPreferLinkDeviceExport = "_PreferLinkDevice";
+
 // The hook through which the library reaches the program's windows (MSG_LINK_STATE,
 // MSG_LINK_PROGRESS). The program exports it; the library looks it up at run time and
 // stays silent where no program provides it.

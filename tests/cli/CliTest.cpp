@@ -383,7 +383,7 @@ TEST_F(CliTest, BashCompletesCommandsOptionsAndNames) {
     std::string candidates;
   };
   const Case cases[] = {
-      {{""}, "info dump get set save load live record decrypt encrypt diff restore-points restore verify"},
+      {{""}, "info dump get set save load live record decrypt encrypt diff restore-points restore verify ports"},
       {{"d"}, "dump decrypt diff"},
       {{"re"}, "record restore-points restore"},
       {{"--"}, "--device --offline --language --strict --without-restore-point --quiet --help"},

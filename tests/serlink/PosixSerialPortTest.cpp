@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,31 @@ class PseudoTerminal {
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
   const std::string& Device() const { return device_; }
+
+  // The device's line settings, asked through a descriptor of its own.
+  termios Settings() const {
+    termios tio{};
+    const int fd = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) ::tcgetattr(fd, &tio);
+    if (fd >= 0) ::close(fd);
+    return tio;
+  }
+
+  // What another program (a GPS reader, a modem's dialer) left on the line: cooked 4800 baud
+  // with echo and hardware flow control.
+  bool SetOthersSettings() {
+    const int fd = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    termios tio{};
+    bool set = fd >= 0 && ::tcgetattr(fd, &tio) == 0;
+    tio.c_lflag |= ICANON | ECHO;
+    tio.c_cflag |= CRTSCTS;
+    tio.c_iflag |= IXON;
+    ::cfsetispeed(&tio, B4800);
+    ::cfsetospeed(&tio, B4800);
+    set = set && ::tcsetattr(fd, TCSANOW, &tio) == 0;
+    if (fd >= 0) ::close(fd);
+    return set;
+  }
 
   // Whether the device is in exclusive mode, asked through a descriptor of its own.
   bool Exclusive() const {
@@ -106,6 +132,26 @@ TEST(PosixSerialPort, OpensAPseudoTerminalAndForgetsAnEarlierFailure) {
   EXPECT_TRUE(pty.Exclusive());
   port.Close();
   EXPECT_FALSE(pty.Exclusive());
+}
+
+TEST(PosixSerialPort, PutsTheLineSettingsBackOnClose) {
+  PseudoTerminal pty;
+  ASSERT_FALSE(pty.Device().empty());
+  ASSERT_TRUE(pty.SetOthersSettings());
+  const termios before = pty.Settings();
+
+  PosixSerialPort port;
+  ASSERT_TRUE(port.Open(pty.Device(), kBaud)) << std::strerror(port.OpenError());
+  const termios raw = pty.Settings();
+  EXPECT_EQ(::cfgetospeed(&raw), static_cast<speed_t>(B19200));
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO), 0u);
+  port.Close();
+
+  const termios after = pty.Settings();
+  EXPECT_EQ(::cfgetospeed(&after), ::cfgetospeed(&before));
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
 }
 
 TEST(PosixSerialPort, ErrorOfTheOpenFunctionIsKept) {

@@ -37,6 +37,7 @@ class QorSerialLinkTest : public ::testing::Test {
       return port;
     };
     services.candidates = [this](int) { return candidates_; };
+    services.adapters = [this] { return adapters_; };
     services.notify = [this](unsigned msg, WParam w, LParam l) { messages_.push_back({msg, w, l}); };
     services.clock = [this] { return clock_; };
     link_ = std::make_unique<QorSerialLink>(std::move(services));
@@ -79,6 +80,7 @@ class QorSerialLinkTest : public ::testing::Test {
   std::uint64_t clock_ = 0;
   test::ScriptedPort* port_ = nullptr;
   std::vector<std::string> candidates_{kDevice};
+  std::vector<SerialAdapter> adapters_;
   std::vector<Message> messages_;
   EcuMemory memory_;
   EcuController controller_{EcuIdentity{}, memory_};
@@ -116,6 +118,59 @@ TEST_F(QorSerialLinkTest, UsbSearchTakesTheFirstDeviceThatAnswers) {
   Connect();
   EXPECT_EQ(port_->open_attempts,
             (std::vector<std::string>{"/dev/missing", "/dev/silent", "/dev/ecu"}));
+}
+
+TEST_F(QorSerialLinkTest, SearchSendsOtherDevicesNothingButTheIdentificationRequest) {
+  candidates_ = {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2"};
+  std::map<std::string, std::vector<std::uint8_t>> commands;
+  // A modem that keeps silent and a GPS receiver that talks its own language.
+  port_->devices["/dev/ttyUSB0"] = [&commands](const WireFrame& r) {
+    commands["/dev/ttyUSB0"].push_back(r.command);
+    return Bytes{};
+  };
+  port_->devices["/dev/ttyUSB1"] = [&commands](const WireFrame& r) {
+    commands["/dev/ttyUSB1"].push_back(r.command);
+    const std::string sentence = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+    return Bytes(sentence.begin(), sentence.end());
+  };
+  UseController("/dev/ttyUSB2");
+  Connect();
+  EXPECT_EQ(link_->Device(), "/dev/ttyUSB2");
+  for (const std::string device : {"/dev/ttyUSB0", "/dev/ttyUSB1"}) {
+    ASSERT_FALSE(commands[device].empty()) << device;
+    for (std::uint8_t command : commands[device]) EXPECT_EQ(command, wire::kIdentify) << device;
+  }
+}
+
+TEST_F(QorSerialLinkTest, AdapterThatCameBackUnderAnotherNameIsFollowed) {
+  // SERQOR_DEVICE named ttyUSB0; the adapter was pulled while ttyUSB0 was still held and
+  // came back as ttyUSB1.
+  const SerialAdapter before{"/dev/ttyUSB0", "", "0403:6001", "FTDI", "FT232R USB UART", "A1", "ftdi_sio"};
+  SerialAdapter after = before;
+  after.device = "/dev/ttyUSB1";
+  candidates_ = {"/dev/ttyUSB0"};
+  adapters_ = {before};
+  UseController("/dev/ttyUSB0");
+  Connect();
+  link_->Close();
+
+  port_->devices.clear();
+  UseController("/dev/ttyUSB1");
+  adapters_ = {after};
+  Connect();
+  EXPECT_EQ(link_->Device(), "/dev/ttyUSB1");
+  EXPECT_EQ(port_->open_attempts.back(), "/dev/ttyUSB1");
+}
+
+TEST_F(QorSerialLinkTest, RememberedAdapterIsTriedFirst) {
+  candidates_ = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+  adapters_ = {{"/dev/ttyUSB0", "", "1546:01a7", "u-blox", "GPS", "", "cdc_acm"},
+               {"/dev/ttyUSB1", "/dev/serial/by-id/usb-FTDI-A1", "0403:6001", "FTDI", "FT232R", "A1", "ftdi_sio"}};
+  port_->devices["/dev/ttyUSB0"] = nullptr;
+  UseController("/dev/ttyUSB1");
+  link_->PreferDevice("/dev/serial/by-id/usb-FTDI-A1");
+  Connect();
+  EXPECT_EQ(port_->open_attempts, std::vector<std::string>{"/dev/ttyUSB1"}) << "the GPS receiver is never opened";
 }
 
 TEST_F(QorSerialLinkTest, NoAnsweringDeviceFailsIdentification) {
