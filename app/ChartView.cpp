@@ -21,8 +21,6 @@ const char* const kWidestLabel = "-00000";
 const QColor kGrid(225, 225, 225);
 const QColor kAxisText(60, 60, 60);
 const QColor kReferenceColour(120, 120, 120);
-const QColor kNoDataBackground(245, 245, 245);
-const QColor kNoDataHatch(160, 160, 160);
 
 double RoundUp(double value, double step) { return std::ceil(value / step) * step; }
 double RoundDown(double value, double step) { return std::floor(value / step) * step; }

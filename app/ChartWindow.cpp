@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "app/BandLegend.h"
 #include "app/ChartSources.h"
 #include "app/LiveTrace.h"
 #include "components/translator/Translator.h"
@@ -42,6 +43,7 @@ enum ChartText {
   kTextReferenceOffIdle = 194,
   kTextReferencePower = 195,
   kTextStoppedWithoutLink = 196,
+  kTextBandLegend = 197,  // then lean, in band, rich, no data
   kTextSeconds = 108,
 };
 
@@ -129,6 +131,9 @@ void ChartWindow::BuildControls() {
   view_ = new ChartView(this);
   view_->setObjectName("ChartView");
   layout->addWidget(view_, 1);
+  legend_ = new BandLegend(this);
+  legend_->setObjectName("BandLegend");
+  layout->addWidget(legend_);
   slider_ = new QSlider(Qt::Horizontal, this);
   slider_->setObjectName("ReplaySlider");
   connect(slider_, &QSlider::valueChanged, this, &ChartWindow::SliderMoved);
@@ -156,6 +161,8 @@ void ChartWindow::ApplyTexts() {
     series_boxes_[s]->setText(captions[s]);
   }
   view_->SetTexts(captions, units, Text(kTextSeconds));
+  legend_->SetTexts(Text(kTextBandLegend), {Text(kTextBandLegend + 1), Text(kTextBandLegend + 2),
+                                            Text(kTextBandLegend + 3), Text(kTextBandLegend + 4)});
   RecordingChanged();
   setWindowTitle(Replaying() ? Text(kTextTitle) + " - " + QFileInfo(replay_path_).fileName() : Text(kTextTitle));
 }

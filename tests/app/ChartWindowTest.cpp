@@ -14,6 +14,7 @@
 #include "AppFixture.h"
 #include "components/comm/Qorconnection.h"
 #include "fixtures/FakeLink.h"
+#include "app/BandLegend.h"
 #include "app/ChartView.h"
 #include "app/ChartWindow.h"
 #include "app/LiveTrace.h"
@@ -431,6 +432,32 @@ TEST_F(ChartWindowLinkTest, AStopWhileTheLinkIsLostSaysSo) {
     EXPECT_EQ(window->Status().text(), messages[0]);
     window->ApplyTexts();
     EXPECT_EQ(messages.size(), 1) << "told once";
+  }
+}
+
+// Under the chart, what the band's colours mean, in the interface language, each with the
+// colour the band is drawn in.
+TEST_F(ChartWindowTest, TheLegendNamesTheBandsColours) {
+  const struct {
+    int language;
+    QString title;
+    std::array<QString, BandLegend::kEntries> entries;
+  } cases[] = {{1, "Lambda band:", {"lean", "in band", "rich", "no data"}},
+               {2, "Pasmo lambda:", {"uboga", "w paśmie", "bogata", "brak danych"}}};
+  for (const auto& c : cases) {
+    module->Translator()->SetLanguage(c.language);
+    window->ApplyTexts();
+    QCoreApplication::processEvents();  // the window lays out again for the new texts
+    BandLegend& legend = window->Legend();
+    EXPECT_EQ(legend.Title(), c.title);
+    EXPECT_EQ(legend.Entries(), c.entries);
+    EXPECT_TRUE(legend.isVisible());
+    EXPECT_GE(legend.width(), legend.sizeHint().width()) << "every text whole";
+    const QImage image = legend.grab().toImage();
+    for (std::size_t i = 0; i < kLambdaBandColours.size(); ++i)
+      EXPECT_EQ(image.pixelColor(legend.SwatchArea(i).center()), kLambdaBandColours[i]) << i;
+    QColor hatched = image.pixelColor(legend.SwatchArea(3).center());
+    EXPECT_TRUE(hatched == kNoDataBackground || hatched == kNoDataHatch) << hatched.name().toStdString();
   }
 }
 
