@@ -71,6 +71,7 @@ class ChartWindow : public QWidget {
   void SliderMoved(int value);
   void UpdateReplayRange();
   QString Text(int id) const;
+  QString AskFile(const QString& caption, const QString& start, int mode);
 
   LiveTrace& trace_;
   QPointer<LiveTrace> trace_alive_;  // the trace may go first at exit

@@ -41,4 +41,8 @@ class DifferencesTable : public QTableWidget {
 // A text of the language library, or `fallback` when it has none.
 QString InterfaceText(TTranslator* translator, int id, const char* fallback);
 
+// The header's painter does not follow the table's font; headings set to it do, so that they
+// grow with the window's scale.
+void ShowHeadingsInTableFont(QTableWidget& table);
+
 }  // namespace vzt
