@@ -29,8 +29,13 @@ inline const std::array<ChartSeries, 6> kChartSeries = {{
     {kTemperature, ChartStrip::Temperature, QColor(190, 0, 0), 71, 105, 0},
 }};
 
-// The band lamps' colours, as on the configuration window: band 0, 1, 2.
+// The band lamps' colours, as on the configuration window: band 0 (lean, the lambda below
+// its reference), 1 (in band), 2 (rich).
 inline const std::array<QColor, 3> kLambdaBandColours = {QColor(Qt::green), QColor(Qt::yellow),
                                                           QColor(Qt::red)};
+
+// Where no sample told the band: hatched.
+inline const QColor kNoDataBackground(245, 245, 245);
+inline const QColor kNoDataHatch(160, 160, 160);
 
 }  // namespace vzt

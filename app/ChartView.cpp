@@ -11,14 +11,12 @@ namespace vzt {
 
 namespace {
 
-constexpr int kLeftMargin = 70;
-constexpr int kRightMargin = 160;
-constexpr int kTopMargin = 6;
-constexpr int kBottomMargin = 22;
-constexpr int kBandHeight = 10;
-constexpr int kStripGap = 8;
 // A pause between two samples longer than this is a hole in the data: the line breaks.
 constexpr double kLongestStepSeconds = 1.0;
+// Grid lines of a strip are at least this many text lines apart.
+constexpr double kLinesPerInterval = 1.5;
+// The widest number a strip's axis shows.
+const char* const kWidestLabel = "-00000";
 
 const QColor kGrid(225, 225, 225);
 const QColor kAxisText(60, 60, 60);
@@ -30,6 +28,10 @@ double RoundDown(double value, double step) { return std::floor(value / step) * 
 QString Number(double value, int decimals) { return QString::number(value, 'f', decimals); }
 
 }  // namespace
+
+double ChartView::Strip::YOf(double value) const {
+  return area.bottom() - (value - ticks.low) / (ticks.high - ticks.low) * (area.height() - 1);
+}
 
 ChartView::ChartView(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
@@ -72,8 +74,27 @@ void ChartView::SetTexts(const std::array<QString, 6>& captions, const std::arra
   update();
 }
 
+int ChartView::UnitGutter() const { return fontMetrics().height() + 4; }
+
+int ChartView::LeftMargin() const { return UnitGutter() + fontMetrics().horizontalAdvance(kWidestLabel) + 8; }
+
+// Room for the reference labels, "Ref. idle 0.55".
+int ChartView::RightMargin() const {
+  const QFontMetrics fm = fontMetrics();
+  int widest = fm.horizontalAdvance(QStringLiteral("0000000000"));
+  for (const QString& name : reference_names_) widest = std::max(widest, fm.horizontalAdvance(name + " 0.00"));
+  return widest + 12;
+}
+
+// Labels are centred on their lines: strips stand a text line apart so that the bottom label
+// of one and the top label of the next do not meet.
+int ChartView::StripGap() const { return fontMetrics().height() + 2; }
+
+int ChartView::BandHeight() const { return std::max(10, fontMetrics().height() * 3 / 4); }
+
 QRect ChartView::PlotArea() const {
-  return rect().adjusted(kLeftMargin, kTopMargin, -kRightMargin, -kBottomMargin);
+  const int line = fontMetrics().height();
+  return rect().adjusted(LeftMargin(), line / 2 + 2, -RightMargin(), -(line * 3 / 2 + 4));
 }
 
 double ChartView::XOf(double seconds) const {
@@ -121,12 +142,12 @@ std::pair<double, double> ChartView::RangeOf(ChartStrip kind, std::size_t from, 
     case ChartStrip::Volts: {
       double top = high > 0 ? high : 1.0;
       for (double r : references_) top = std::max(top, r);
-      return {0, std::max(1.0, RoundUp(top, 0.5))};
+      return {0, std::max(1.0, top)};
     }
     case ChartStrip::Speed:
-      return {0, std::max(1000.0, RoundUp(high > 0 ? high : 0, 1000))};
+      return {0, std::max(1000.0, high > 0 ? high : 0)};
     case ChartStrip::Positions:
-      return {0, std::max(50.0, RoundUp(high > 0 ? high : 0, 50))};
+      return {0, std::max(50.0, high > 0 ? high : 0)};
     case ChartStrip::Temperature:
       if (low > high) return {0, 100};
       low = RoundDown(low, 10);
@@ -139,7 +160,9 @@ std::pair<double, double> ChartView::RangeOf(ChartStrip kind, std::size_t from, 
 std::vector<ChartView::Strip> ChartView::LayOut() const {
   const QRect plot = PlotArea();
   const auto [from, to] = VisibleRange();
-  const int usable = plot.height() - kBandHeight - 4 * kStripGap;
+  const int gap = StripGap();
+  const int usable = plot.height() - BandHeight() - 4 * gap;
+  const double spacing = kLinesPerInterval * fontMetrics().height();
   const struct {
     ChartStrip kind;
     double share;
@@ -148,11 +171,12 @@ std::vector<ChartView::Strip> ChartView::LayOut() const {
   std::vector<Strip> strips;
   int top = plot.top();
   for (const auto& s : shares) {
-    const int height = static_cast<int>(usable * s.share);
+    const int height = std::max(2, static_cast<int>(usable * s.share));
     const auto [low, high] = source_ ? RangeOf(s.kind, from, to) : std::pair{0.0, 1.0};
-    strips.push_back({s.kind, QRect(plot.left(), top, plot.width(), height), low, high});
-    top += height + kStripGap;
-    if (s.kind == ChartStrip::Volts) top += kBandHeight + kStripGap;
+    const int intervals = static_cast<int>(height / spacing);
+    strips.push_back({s.kind, QRect(plot.left(), top, plot.width(), height), ChooseTicks(low, high, intervals)});
+    top += height + gap;
+    if (s.kind == ChartStrip::Volts) top += BandHeight() + gap;
   }
   return strips;
 }
@@ -160,16 +184,18 @@ std::vector<ChartView::Strip> ChartView::LayOut() const {
 void ChartView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
+  ticks_drawn_.clear();
+  texts_drawn_.clear();
   const std::vector<Strip> strips = LayOut();
   for (const Strip& s : strips) DrawStrip(p, s);
   DrawTimeAxis(p);
   points_drawn_.fill(0);
-  if (!source_ || source_->Size() == 0) return;
-  const auto [from, to] = VisibleRange();
   const Strip& volts = strips.front();
+  band_drawn_ = QRect(volts.area.left(), volts.area.bottom() + StripGap() / 2, volts.area.width(), BandHeight());
+  const auto [from, to] = VisibleRange();
+  DrawBand(p, band_drawn_, from, to);
+  if (!source_ || source_->Size() == 0) return;
   DrawReferences(p, volts);
-  DrawBand(p, QRect(volts.area.left(), volts.area.bottom() + kStripGap / 2, volts.area.width(), kBandHeight),
-           from, to);
   for (std::size_t s = 0; s < kChartSeries.size(); ++s) {
     if (!shown_[s]) continue;
     for (const Strip& strip : strips)
@@ -179,95 +205,146 @@ void ChartView::paintEvent(QPaintEvent*) {
   DrawCursor(p, strips);
 }
 
-void ChartView::DrawStrip(QPainter& p, const Strip& strip) const {
-  p.setPen(QPen(kGrid, 1));
-  constexpr int kDivisions = 4;
-  const int decimals = strip.high - strip.low < 5 ? 1 : 0;
-  for (int d = 0; d <= kDivisions; ++d) {
-    const int y = strip.area.bottom() - d * strip.area.height() / kDivisions;
+void ChartView::DrawText(QPainter& p, const QRect& rect, int flags, const QString& text) {
+  QRect drawn;
+  p.drawText(rect, flags, text, &drawn);
+  texts_drawn_.push_back({text, drawn});
+}
+
+void ChartView::DrawStrip(QPainter& p, const Strip& strip) {
+  const int line = fontMetrics().height();
+  const QRect labels(UnitGutter(), 0, LeftMargin() - UnitGutter() - 6, line);
+  for (int i = 0; i <= strip.ticks.intervals; ++i) {
+    const double value = strip.ticks.Value(i);
+    const int y = static_cast<int>(std::lround(strip.YOf(value)));
     p.setPen(QPen(kGrid, 1));
     p.drawLine(strip.area.left(), y, strip.area.right(), y);
-    if (strip.kind != ChartStrip::Volts && d % 2 == 1) continue;
-    const double value = strip.low + (strip.high - strip.low) * d / kDivisions;
+    const QString label = QString::fromStdString(strip.ticks.Label(i));
     p.setPen(kAxisText);
-    p.drawText(QRect(0, y - 8, kLeftMargin - 6, 16), Qt::AlignRight | Qt::AlignVCenter, Number(value, decimals));
+    DrawText(p, labels.translated(0, y - line / 2), Qt::AlignRight | Qt::AlignVCenter, label);
+    ticks_drawn_.push_back({strip.kind, value, y, label, texts_drawn_.back().rect});
   }
-  // The unit and what the strip holds, at its top left.
+  DrawUnit(p, strip);
+  p.setPen(QPen(QColor(170, 170, 170), 1));
+  p.drawRect(strip.area.adjusted(0, 0, -1, -1));
+}
+
+// The unit stands upright in a gutter of its own left of the numbers, so that no unit,
+// however long, covers one.
+void ChartView::DrawUnit(QPainter& p, const Strip& strip) {
   QString unit;
   for (std::size_t s = 0; s < kChartSeries.size(); ++s)
     if (kChartSeries[s].strip == strip.kind && unit.isEmpty()) unit = units_[s];
+  if (unit.isEmpty()) return;
+  const QFontMetrics fm = fontMetrics();
+  unit = fm.elidedText(unit, Qt::ElideRight, strip.area.height());
+  const int length = fm.horizontalAdvance(unit);
+  const int gutter = UnitGutter();
+  p.save();
   p.setPen(kAxisText);
-  if (!unit.isEmpty())
-    p.drawText(QRect(2, strip.area.top() + strip.area.height() / 2 - 7, kLeftMargin / 2, 14),
-               Qt::AlignLeft | Qt::AlignVCenter, unit);
-  p.setPen(QPen(QColor(170, 170, 170), 1));
-  p.drawRect(strip.area);
+  p.translate(2, strip.area.center().y() + length / 2);
+  p.rotate(-90);
+  p.drawText(QRect(0, 0, length + 1, gutter - 4), Qt::AlignLeft | Qt::AlignVCenter, unit);
+  p.restore();
+  texts_drawn_.push_back({unit, QRect(2, strip.area.center().y() - length / 2, gutter - 4, length + 1)});
 }
 
-void ChartView::DrawTimeAxis(QPainter& p) const {
+void ChartView::DrawTimeAxis(QPainter& p) {
   const QRect plot = PlotArea();
-  const double steps[] = {1, 2, 5, 10, 15, 30, 60, 120};
+  const QFontMetrics fm = fontMetrics();
+  const int widest = fm.horizontalAdvance("0000 " + seconds_unit_) + fm.height();
+  const double steps[] = {1, 2, 5, 10, 15, 30, 60, 120, 300, 600};
   double step = steps[std::size(steps) - 1];
   for (double s : steps)
-    if (window_ / s <= 10) {
+    if (window_ / s <= 10 && plot.width() * s / window_ >= widest) {
       step = s;
       break;
     }
-  p.setPen(kAxisText);
+  const int top = plot.bottom() + fm.height() / 2 + 2;
   for (double t = RoundUp(end_ - window_, step); t <= end_ + 1e-9; t += step) {
     const int x = static_cast<int>(std::lround(XOf(t)));
     p.setPen(QPen(kGrid, 1));
     p.drawLine(x, plot.top(), x, plot.bottom());
     p.setPen(kAxisText);
-    p.drawText(QRect(x - 40, plot.bottom() + 3, 80, 16), Qt::AlignHCenter | Qt::AlignTop,
-               Number(t, 0) + ' ' + seconds_unit_);
+    DrawText(p, QRect(x - widest / 2, top, widest, fm.height()), Qt::AlignHCenter | Qt::AlignTop,
+             Number(t, 0) + ' ' + seconds_unit_);
   }
 }
 
-void ChartView::DrawReferences(QPainter& p, const Strip& volts) const {
-  QPen pen(kReferenceColour, 1, Qt::DashLine);
+// Each reference is a dashed line with its name at the right; names of references close
+// together are pushed apart so that each stays readable.
+void ChartView::DrawReferences(QPainter& p, const Strip& volts) {
+  // A drawn text may reach a pixel beyond the font's height.
+  const int line = fontMetrics().height() + 2;
+  std::vector<std::pair<int, std::size_t>> shown;
   for (std::size_t r = 0; r < references_.size(); ++r) {
     const double v = references_[r];
-    if (v <= volts.low || v >= volts.high) continue;
-    const int y = volts.area.bottom() -
-                  static_cast<int>(std::lround((v - volts.low) / (volts.high - volts.low) * volts.area.height()));
-    p.setPen(pen);
+    if (v <= volts.ticks.low || v >= volts.ticks.high) continue;
+    const int y = static_cast<int>(std::lround(volts.YOf(v)));
+    p.setPen(QPen(kReferenceColour, 1, Qt::DashLine));
     p.drawLine(volts.area.left(), y, volts.area.right(), y);
-    p.setPen(kAxisText);
-    // Labels stack when references coincide, so each stays readable.
-    p.drawText(QRect(volts.area.right() + 4, y - 8 + static_cast<int>(r) * 14 - 14, kRightMargin - 6, 14),
-               Qt::AlignLeft | Qt::AlignVCenter, reference_names_[r] + ' ' + Number(v, 2));
+    shown.emplace_back(y, r);
+  }
+  std::sort(shown.begin(), shown.end());
+  int next = INT32_MIN;
+  p.setPen(kAxisText);
+  for (const auto& [y, r] : shown) {
+    const int top = std::max(y - line / 2, next);
+    DrawText(p, QRect(volts.area.right() + 6, top, RightMargin() - 8, line), Qt::AlignLeft | Qt::AlignVCenter,
+             reference_names_[r] + ' ' + Number(references_[r], 2));
+    next = top + line;
   }
 }
 
+// Stretches without data (a lost link, a pause in the data longer than a second, a band the
+// controller did not give) stay hatched, so that no colour claims what was not seen.
 void ChartView::DrawBand(QPainter& p, const QRect& band, std::size_t from, std::size_t to) const {
-  p.fillRect(band, QColor(240, 240, 240));
-  if (from >= to) return;
-  std::size_t runStart = from;
+  p.fillRect(band, kNoDataBackground);
+  p.fillRect(band, QBrush(kNoDataHatch, Qt::BDiagPattern));
+  if (!source_ || from >= to) return;
   auto colourOf = [&](std::size_t i) {
-    const double v = source_->At(i).values[kLambdaBand];
-    const int b = HasValue(v) ? static_cast<int>(v) : -1;
-    return b >= 0 && b < 3 && !source_->At(i).gap ? kLambdaBandColours[static_cast<std::size_t>(b)] : QColor();
+    const LiveSample& s = source_->At(i);
+    const double v = s.values[kLambdaBand];
+    const int b = HasValue(v) && !s.gap ? static_cast<int>(v) : -1;
+    return b >= 0 && b < 3 ? kLambdaBandColours[static_cast<std::size_t>(b)] : QColor();
   };
-  for (std::size_t i = from + 1; i <= to; ++i) {
-    if (i < to && colourOf(i) == colourOf(runStart)) continue;
-    const QColor colour = colourOf(runStart);
-    const double endSeconds = i < to ? source_->At(i).seconds : source_->At(to - 1).seconds;
-    if (colour.isValid()) {
-      const int left = std::max(band.left(), static_cast<int>(XOf(source_->At(runStart).seconds)));
-      const int right = std::min(band.right(), static_cast<int>(XOf(endSeconds)) + 1);
-      if (right > left) p.fillRect(QRect(left, band.top(), right - left, band.height()), colour);
+  p.save();
+  p.setClipRect(band);
+  // Neighbouring pieces of one colour are filled at once.
+  QColor runColour;
+  int runLeft = 0, runRight = 0;
+  auto fillRun = [&] {
+    if (runColour.isValid()) p.fillRect(QRect(runLeft, band.top(), runRight - runLeft, band.height()), runColour);
+  };
+  const std::size_t last = std::min(to + 1, source_->Size());
+  for (std::size_t i = from > 0 ? from - 1 : from; i < last; ++i) {
+    const QColor colour = colourOf(i);
+    if (!colour.isValid()) continue;
+    // A sample's colour holds until the next sample, if that comes soon enough.
+    const double seconds = source_->At(i).seconds;
+    double until = seconds;
+    if (i + 1 < source_->Size() && source_->At(i + 1).seconds - seconds <= kLongestStepSeconds)
+      until = source_->At(i + 1).seconds;
+    const int left = static_cast<int>(std::floor(XOf(seconds)));
+    const int right = std::max(left + 1, static_cast<int>(std::ceil(XOf(until))));
+    if (colour == runColour && left <= runRight) {
+      runRight = std::max(runRight, right);
+      continue;
     }
-    runStart = i;
+    fillRun();
+    runColour = colour;
+    runLeft = left;
+    runRight = right;
   }
+  fillRun();
+  p.restore();
 }
 
 void ChartView::DrawSeries(QPainter& p, const Strip& strip, std::size_t series, std::size_t from,
                            std::size_t to) {
   const ChartSeries& def = kChartSeries[series];
   const std::size_t value = static_cast<std::size_t>(def.value);
-  const double scale = strip.area.height() / (strip.high - strip.low);
-  auto yOf = [&](double v) { return strip.area.bottom() - (v - strip.low) * scale; };
+  auto yOf = [&](double v) { return strip.YOf(v); };
   const bool thin = (to - from) > static_cast<std::size_t>(strip.area.width());
 
   // A thinned line is a dense comb of short vertical strokes: drawn aliased and solid it
@@ -368,7 +445,7 @@ void ChartView::DrawCursor(QPainter& p, const std::vector<Strip>& strips) const 
     if (!shown_[k] || !HasValue(v) || s.gap) continue;
     for (const Strip& strip : strips) {
       if (strip.kind != kChartSeries[k].strip) continue;
-      const double y = strip.area.bottom() - (v - strip.low) / (strip.high - strip.low) * strip.area.height();
+      const double y = strip.YOf(v);
       p.setBrush(kChartSeries[k].colour);
       p.setPen(Qt::NoPen);
       p.drawEllipse(QPointF(x, y), 3, 3);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/ChartSeries.h"
+#include "app/ChartTicks.h"
 #include "recorder/LiveSample.h"
 
 namespace vzt {
@@ -20,10 +21,12 @@ class ChartSource {
 };
 
 // The plot: the lambda and throttle voltages on a large strip with the lambda references
-// as lines and the lambda band as a coloured bar under it; speed, actuator positions and
-// temperature on strips of their own; time across. The cursor shows every value at the
-// pointed time. Long windows are drawn from the lowest and highest value of each pixel
-// column, so drawing costs the width, not the number of samples.
+// as lines and the lambda band as a coloured bar under it (hatched where there is no data);
+// speed, actuator positions and temperature on strips of their own; time across. Each strip's
+// grid lines sit at 1-2-5 steps and are labelled with their exact values. The cursor shows
+// every value at the pointed time. Long windows are drawn from the lowest and highest value
+// of each pixel column, so drawing costs the width, not the number of samples. Margins and
+// spacing follow the widget's font, so the plot scales with it.
 class ChartView : public QWidget {
   Q_OBJECT
 
@@ -51,6 +54,25 @@ class ChartView : public QWidget {
   // The points the last paint drew for a series (after thinning), for tests.
   int PointsDrawn(std::size_t series) const { return points_drawn_[series]; }
 
+  // What the last paint drew, for tests: each grid line with its label, every text, and
+  // the band.
+  struct DrawnTick {
+    ChartStrip strip;
+    double value;
+    int y;
+    QString label;
+    QRect labelRect;
+  };
+  struct DrawnText {
+    QString text;
+    QRect rect;
+  };
+  const std::vector<DrawnTick>& Ticks() const { return ticks_drawn_; }
+  const std::vector<DrawnText>& Texts() const { return texts_drawn_; }
+  QRect BandArea() const { return band_drawn_; }
+  QRect PlotArea() const;
+  double XOf(double seconds) const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -60,19 +82,25 @@ class ChartView : public QWidget {
   struct Strip {
     ChartStrip kind;
     QRect area;
-    double low, high;
+    AxisTicks ticks;
+    double YOf(double value) const;
   };
   std::vector<Strip> LayOut() const;
   std::pair<double, double> RangeOf(ChartStrip kind, std::size_t from, std::size_t to) const;
-  QRect PlotArea() const;
-  double XOf(double seconds) const;
+  int LeftMargin() const;
+  int RightMargin() const;
+  int UnitGutter() const;
+  int StripGap() const;
+  int BandHeight() const;
   double SecondsAt(int x) const;
-  void DrawStrip(QPainter& p, const Strip& strip) const;
+  void DrawStrip(QPainter& p, const Strip& strip);
+  void DrawUnit(QPainter& p, const Strip& strip);
   void DrawSeries(QPainter& p, const Strip& strip, std::size_t series, std::size_t from, std::size_t to);
   void DrawBand(QPainter& p, const QRect& band, std::size_t from, std::size_t to) const;
-  void DrawReferences(QPainter& p, const Strip& volts) const;
-  void DrawTimeAxis(QPainter& p) const;
+  void DrawReferences(QPainter& p, const Strip& volts);
+  void DrawTimeAxis(QPainter& p);
   void DrawCursor(QPainter& p, const std::vector<Strip>& strips) const;
+  void DrawText(QPainter& p, const QRect& rect, int flags, const QString& text);
 
   const ChartSource* source_ = nullptr;
   double window_ = 30;
@@ -84,6 +112,9 @@ class ChartView : public QWidget {
   std::array<QString, 6> captions_, units_;
   QString seconds_unit_ = QStringLiteral("s");
   std::optional<int> cursor_x_;
+  std::vector<DrawnTick> ticks_drawn_;
+  std::vector<DrawnText> texts_drawn_;
+  QRect band_drawn_;
 };
 
 }  // namespace vzt

@@ -13,10 +13,12 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "app/BandLegend.h"
 #include "app/ChartSources.h"
 #include "app/LiveTrace.h"
 #include "components/translator/Translator.h"
 #include "datamodule/SerialDataModule.h"
+#include "platform/widgets/WidgetScaler.h"
 #include "recorder/LiveRecorder.h"
 
 namespace vzt {
@@ -42,9 +44,12 @@ enum ChartText {
   kTextReferenceOffIdle = 194,
   kTextReferencePower = 195,
   kTextStoppedWithoutLink = 196,
+  kTextBandLegend = 197,  // then lean, in band, rich, no data
   kTextSeconds = 108,
 };
 
+// On the design's 800 x 600 screen; larger screens scale it.
+constexpr QSize kDesignedSize(780, 560);
 // The slider moves in tenths of a second.
 constexpr int kSliderSteps = 10;
 const char* const kReferenceItems[] = {"RifLambdaAlMinimo", "RifLambdaFuoriMinimo", "RifLambdaInPotenza"};
@@ -66,12 +71,16 @@ ChartWindow::ChartWindow(LiveTrace& trace, QWidget* parent)
     : QWidget(parent, Qt::Window), trace_(trace), trace_alive_(&trace), live_source_(std::make_unique<RingChartSource>(trace.Samples())) {
   setObjectName("ChartWindow");
   askRecordingPath = [this](const QString& suggested) {
-    return QFileDialog::getSaveFileName(this, Text(kTextRecord), suggested, Text(kTextFileFilter));
+    return AskFile(Text(kTextRecord), suggested, QFileDialog::AcceptSave);
   };
   askReplayPath = [this](const QString& folder) {
-    return QFileDialog::getOpenFileName(this, Text(kTextOpenRecording), folder, Text(kTextFileFilter));
+    return AskFile(Text(kTextOpenRecording), folder, QFileDialog::AcceptOpen);
   };
-  showMessage = [this](const QString& text) { QMessageBox::warning(this, Text(kTextTitle), text); };
+  showMessage = [this](const QString& text) {
+    QMessageBox box(QMessageBox::Warning, Text(kTextTitle), text, QMessageBox::Ok, this);
+    box.setFont(font());
+    box.exec();
+  };
   BuildControls();
   view_->SetSource(live_source_.get());
   connect(&trace_, &LiveTrace::sampleAdded, this, &ChartWindow::SampleAdded);
@@ -79,7 +88,7 @@ ChartWindow::ChartWindow(LiveTrace& trace, QWidget* parent)
   SetWindowSeconds(30);
   ApplyTexts();
   RecordingChanged();
-  resize(1000, 680);
+  ScaleLaidOutWindow(this, kDesignedSize);
 }
 
 ChartWindow::~ChartWindow() {
@@ -111,7 +120,10 @@ void ChartWindow::BuildControls() {
   record_ = button("RecordButton", [this] { ToggleRecording(); });
   open_ = button("OpenButton", [this] { OpenRecording(); });
   live_ = button("LiveButton", [this] { ShowLive(); });
-  bar->addSpacing(12);
+  bar->addStretch(1);
+  layout->addLayout(bar);
+  // The series boxes have a row of their own, so that the window fits an 800-pixel screen.
+  auto* series = new QHBoxLayout;
   for (std::size_t s = 0; s < kChartSeries.size(); ++s) {
     auto* box = new QCheckBox(this);
     box->setObjectName(QStringLiteral("SeriesBox%1").arg(s));
@@ -121,14 +133,17 @@ void ChartWindow::BuildControls() {
     box->setPalette(palette);
     connect(box, &QCheckBox::toggled, this, [this, s](bool on) { view_->SetSeriesShown(s, on); });
     series_boxes_[s] = box;
-    bar->addWidget(box);
+    series->addWidget(box);
   }
-  bar->addStretch(1);
-  layout->addLayout(bar);
+  series->addStretch(1);
+  layout->addLayout(series);
 
   view_ = new ChartView(this);
   view_->setObjectName("ChartView");
   layout->addWidget(view_, 1);
+  legend_ = new BandLegend(this);
+  legend_->setObjectName("BandLegend");
+  layout->addWidget(legend_);
   slider_ = new QSlider(Qt::Horizontal, this);
   slider_->setObjectName("ReplaySlider");
   connect(slider_, &QSlider::valueChanged, this, &ChartWindow::SliderMoved);
@@ -137,6 +152,17 @@ void ChartWindow::BuildControls() {
   status_->setObjectName("StatusLabel");
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(status_);
+}
+
+// The file dialogs take the window's scaled font, as its message boxes do.
+QString ChartWindow::AskFile(const QString& caption, const QString& start, int mode) {
+  QFileDialog dialog(this, caption, start, Text(kTextFileFilter));
+  dialog.setAcceptMode(static_cast<QFileDialog::AcceptMode>(mode));
+  dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (mode == QFileDialog::AcceptSave) dialog.selectFile(start);
+  dialog.setFont(font());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().first();
 }
 
 QString ChartWindow::Text(int id) const {
@@ -156,6 +182,8 @@ void ChartWindow::ApplyTexts() {
     series_boxes_[s]->setText(captions[s]);
   }
   view_->SetTexts(captions, units, Text(kTextSeconds));
+  legend_->SetTexts(Text(kTextBandLegend), {Text(kTextBandLegend + 1), Text(kTextBandLegend + 2),
+                                            Text(kTextBandLegend + 3), Text(kTextBandLegend + 4)});
   RecordingChanged();
   setWindowTitle(Replaying() ? Text(kTextTitle) + " - " + QFileInfo(replay_path_).fileName() : Text(kTextTitle));
 }

@@ -16,6 +16,7 @@ class QSlider;
 
 namespace vzt {
 
+class BandLegend;
 class LiveTrace;
 
 // The chart window: the live data of LiveTrace, or a recording read back. Time windows of
@@ -46,6 +47,7 @@ class ChartWindow : public QWidget {
   ChartView& View() { return *view_; }
   QSlider& Slider() { return *slider_; }
   QLabel& Status() { return *status_; }
+  BandLegend& Legend() { return *legend_; }
 
   // What asks the user for a file and tells of a problem; tests replace them.
   std::function<QString(const QString& suggested)> askRecordingPath;
@@ -69,6 +71,7 @@ class ChartWindow : public QWidget {
   void SliderMoved(int value);
   void UpdateReplayRange();
   QString Text(int id) const;
+  QString AskFile(const QString& caption, const QString& start, int mode);
 
   LiveTrace& trace_;
   QPointer<LiveTrace> trace_alive_;  // the trace may go first at exit
@@ -88,6 +91,7 @@ class ChartWindow : public QWidget {
   QPushButton* live_ = nullptr;
   std::array<QCheckBox*, 6> series_boxes_{};
   QSlider* slider_ = nullptr;
+  BandLegend* legend_ = nullptr;
   QLabel* status_ = nullptr;
 };
 

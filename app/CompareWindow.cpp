@@ -8,6 +8,7 @@
 
 #include "app/DifferencesTable.h"
 #include "datamodule/SerialDataModule.h"
+#include "platform/widgets/WidgetScaler.h"
 #include "session/ConfigurationCompare.h"
 
 namespace vzt {
@@ -56,7 +57,7 @@ CompareWindow::CompareWindow(TSerialDataModule& module, AskFile askFile, QWidget
   connect(chooseB, &QPushButton::clicked, this, [this] { ChooseFileB(); });
   connect(copy, &QPushButton::clicked, this, [this] { differences_->CopyAsText(); });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
-  resize(900, 520);
+  ScaleLaidOutWindow(this, QSize(760, 460));
   Compare();
 }
 

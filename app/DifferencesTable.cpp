@@ -26,11 +26,19 @@ QString LocalTimeText(const std::string& utc) {
   return time.isValid() ? time.toLocalTime().toString("yyyy-MM-dd HH:mm:ss") : QString::fromStdString(utc);
 }
 
+void ShowHeadingsInTableFont(QTableWidget& table) {
+  for (int column = 0; column < table.columnCount(); ++column)
+    if (QTableWidgetItem* heading = table.horizontalHeaderItem(column)) heading->setFont(table.font());
+}
+
 DifferencesTable::DifferencesTable(QWidget* parent) : QTableWidget(0, 5, parent) {
   setObjectName("DifferencesTable");
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   verticalHeader()->hide();
+  // Each column as wide as its widest text, in whatever font the window has; the last
+  // takes what room is left.
+  horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   horizontalHeader()->setStretchLastSection(true);
 }
 
@@ -43,6 +51,7 @@ void DifferencesTable::Show(const std::vector<ParameterDifference>& differences,
   setHorizontalHeaderLabels({InterfaceText(translator, kTextParameter, "Parameter"),
                              InterfaceText(translator, kTextFileKey, "File key"), headingA,
                              headingB, InterfaceText(translator, kTextUnit, "Unit")});
+  ShowHeadingsInTableFont(*this);
   clearContents();
   setRowCount(static_cast<int>(differences.size()));
   for (int row = 0; row < rowCount(); ++row) {

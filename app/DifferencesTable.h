@@ -43,4 +43,8 @@ QString InterfaceText(TTranslator* translator, int id, const char* fallback);
 // A restore point's time ("2026-12-12T17:13:00.123Z") as local time, to the second.
 QString LocalTimeText(const std::string& utc);
 
+// The header's painter does not follow the table's font; headings set to it do, so that they
+// grow with the window's scale.
+void ShowHeadingsInTableFont(QTableWidget& table);
+
 }  // namespace vzt

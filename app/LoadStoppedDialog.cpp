@@ -8,6 +8,7 @@
 #include "app/DifferencesTable.h"
 #include "app/WaitsForLink.h"
 #include "datamodule/SerialDataModule.h"
+#include "platform/widgets/WidgetScaler.h"
 #include "session/ParameterCaptions.h"
 
 namespace vzt {
@@ -89,6 +90,7 @@ LoadStoppedDialog::LoadStoppedDialog(TSerialDataModule& module, const VerifiedLo
   connect(&poll_, &QTimer::timeout, this, &LoadStoppedDialog::UpdateButtons);
   poll_.start(kPollMs);
   UpdateButtons();
+  ScaleLaidOutWindow(this, QSize());
 }
 
 void LoadStoppedDialog::UpdateButtons() {

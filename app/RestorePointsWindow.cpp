@@ -9,6 +9,7 @@
 #include "app/DifferencesTable.h"
 #include "datamodule/Host.h"
 #include "datamodule/SerialDataModule.h"
+#include "platform/widgets/WidgetScaler.h"
 #include "session/RestorePointKeeper.h"
 
 namespace vzt {
@@ -63,6 +64,7 @@ RestorePointsWindow::RestorePointsWindow(TSerialDataModule& module, Host& host,
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->verticalHeader()->hide();
+  list_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   list_->horizontalHeader()->setStretchLastSection(true);
   differences_ = new DifferencesTable(this);
   differences_->SetTickable(true);
@@ -84,7 +86,7 @@ RestorePointsWindow::RestorePointsWindow(TSerialDataModule& module, Host& host,
   connect(restore_, &QPushButton::clicked, this, [this] { Restore(); });
   connect(copy, &QPushButton::clicked, this, [this] { differences_->CopyAsText(); });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
-  resize(900, 600);
+  ScaleLaidOutWindow(this, QSize(760, 520));
   connect(&link_watch_, &QTimer::timeout, this, [this] { FollowLink(); });
   link_watch_.start(kLinkWatchMs);
   Refill();
@@ -118,6 +120,7 @@ void RestorePointsWindow::Refill() {
     list_->setRowCount(1);
     list_->setItem(0, 0, new QTableWidgetItem(InterfaceText(t, kTextNone, "No restore points yet.")));
   }
+  ShowHeadingsInTableFont(*list_);
   list_->resizeColumnsToContents();
   restore_->setEnabled(false);
   if (!points_.empty()) list_->selectRow(0);

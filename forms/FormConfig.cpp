@@ -76,6 +76,8 @@ const OptionRule kOptionalFields[] = {
     {"QorCheckBoxDef", {"QorValEditPosDef"}},
 };
 
+// "Lambda band:", then its meanings lean, in band and rich, as the chart's legend says them.
+constexpr int kTextLambdaBand = 197;
 const char* const kLambdaLamps[] = {"LMDProgressFillLambda0", "LMDProgressFillLambda1", "LMDProgressFillLambda2"};
 const char* const kThrottleLamps[] = {"LMDProgressFillTPS0", "LMDProgressFillTPS1", "LMDProgressFillTPS2",
                                       "LMDProgressFillTPS3"};
@@ -117,6 +119,9 @@ TFormConfig::TFormConfig(TSerialDataModule& module, QWidget* parent, FormConfigO
   FitToArea();
   module_.ResetAll();
   CreateLanguageEntries();
+  live_data_late_.setSingleShot(true);
+  live_data_late_.setInterval(kLiveDataLateMs);
+  connect(&live_data_late_, &QTimer::timeout, this, [this] { ShowLiveValuesUnavailable(); });
   // The window sees every key before the control that has the focus.
   qApp->installEventFilter(this);
 }
@@ -251,6 +256,12 @@ void TFormConfig::ChooseLanguage(int language) {
 
 void TFormConfig::ApplyTexts(TTranslator& translator) {
   ApplyFormConfigTexts(*this, translator);
+  // The lambda lamps tell what their colour means: "Lambda band: lean".
+  const QString band = QString::fromStdU16String(translator.GetString(kTextLambdaBand, 0));
+  for (std::size_t i = 0; i < std::size(kLambdaLamps); ++i)
+    if (auto* lamp = Control<QWidget>(kLambdaLamps[i]))
+      lamp->setToolTip(band + ' ' +
+                       QString::fromStdU16String(translator.GetString(kTextLambdaBand + 1 + static_cast<int>(i), 0)));
   for (Component* c : Components())
     if (auto* combo = dynamic_cast<TQorComboBox*>(c)) combo->Perform(MSG_DATA_CHANGED, 0, 0);
   if (wave_dialog_) wave_dialog_->ApplyTexts(translator);
@@ -465,6 +476,8 @@ void TFormConfig::SetLamp(LampGroup group, int index, int percent) {
   if (index < 0 || index >= count) return;
   const auto at = static_cast<std::size_t>(index);
   if (auto* lamp = Control<ProgressFill>(lambda ? kLambdaLamps[at] : kThrottleLamps[at])) lamp->SetPosition(percent);
+  // A lamp lit from old data would claim a band nobody has seen.
+  live_data_late_.start();
 }
 
 void TFormConfig::SetDefaultPositionColour(std::uint32_t rgb) {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QSize>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -52,8 +53,10 @@ class TFormConfig : public QDialog, public Component {
   void ApplyTexts(TTranslator& translator);
   // The link opened or closed; the port's name is shown while it is open.
   void LinkState(bool open, const std::u16string& portName);
-  // The live panel says "n.d." and its lamps are dark until the next live data.
+  // The live panel says "n.d." and its lamps are dark until the next live data; so it does
+  // by itself when the live data stops for longer than kLiveDataLateMs with the link open.
   void ShowLiveValuesUnavailable();
+  static constexpr int kLiveDataLateMs = 1000;
 
   // The data module's hooks.
   void UpdateOptionalFields();
@@ -119,6 +122,7 @@ class TFormConfig : public QDialog, public Component {
   PanelStatusBar* status_bar_ = nullptr;
   QMenu* popup_menu_ = nullptr;
   TFormOndaCostruita* wave_dialog_ = nullptr;
+  QTimer live_data_late_;
 };
 
 }  // namespace vzt

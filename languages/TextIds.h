@@ -18,7 +18,8 @@ inline constexpr TextIdRange kProgramTextIds[] = {
                  // the menu entry
     {160, 165},  // why no controller answered: the device's permission, busy, missing, none
                  // found, not a serial port, not opened
-    {180, 196},  // the live chart window and the messages of recording and replaying
+    {180, 201},  // the live chart window, the messages of recording and replaying, and the
+                 // legend of the lambda band's colours
     {300, 374},  // the command-line tool's own messages, its usage mistakes and its help
     {400, 443},  // restore points, verified loads and comparing configurations
 };

@@ -1,5 +1,6 @@
 #include "platform/widgets/WidgetScaler.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -20,12 +21,7 @@ int ScaledLimit(const ScreenScale& scale, int value) {
 
 void ScaleFont(QWidget* w, const ScreenScale& scale) {
   if (!w->testAttribute(Qt::WA_SetFont)) return;  // inherits the scaled font of its parent
-  QFont font = w->font();
-  if (font.pixelSize() > 0)
-    font.setPixelSize(std::max(1, scale.Rounded(font.pixelSize())));
-  else if (font.pointSizeF() > 0)
-    font.setPointSizeF(font.pointSizeF() * scale.Factor());
-  w->setFont(font);
+  w->setFont(ScaledFont(w->font(), scale));
 }
 
 void ScaleLimits(QWidget* w, const ScreenScale& scale) {
@@ -67,6 +63,33 @@ QMargins OwnFrameMargins(const QWidget* window) {
 int CentredStart(int from, int room, int length) { return from + std::max(0, (room - length) / 2); }
 
 }  // namespace
+
+QFont ScaledFont(const QFont& font, const ScreenScale& scale) {
+  QFont scaled = font;
+  if (font.pixelSize() > 0)
+    scaled.setPixelSize(std::max(1, scale.Rounded(font.pixelSize())));
+  else if (font.pointSizeF() > 0)
+    scaled.setPointSizeF(font.pointSizeF() * scale.Factor());
+  return scaled;
+}
+
+void ScaleLaidOutWindow(QWidget* window, QSize designed) {
+  const QRect area = AvailableArea(window);
+  const ScreenScale scale = ScaleForArea(area.size());
+  window->setFont(ScaledFont(QApplication::font(window), scale));
+  // Headers, scroll bars and item views have fonts of their own class, which the window's
+  // font does not reach.
+  for (QWidget* child : window->findChildren<QWidget*>()) {
+    if (child->isWindow() || QFontInfo(child->font()).pixelSize() == QFontInfo(window->font()).pixelSize()) continue;
+    child->setFont(ScaledFont(QApplication::font(child), scale));
+  }
+  if (designed.isEmpty())
+    window->adjustSize();
+  else
+    window->resize(QSize(scale.Rounded(designed.width()), scale.Rounded(designed.height())));
+  window->resize(window->size().boundedTo(ClientRoom(window, area)));
+  CentreInArea(window, area);
+}
 
 int ScreenScale::Truncated(int value) const {
   return static_cast<int>(static_cast<long long>(value) * numerator / denominator);

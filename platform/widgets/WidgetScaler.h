@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QMargins>
 #include <QRect>
 #include <QSize>
@@ -54,6 +55,15 @@ void CentreInArea(QWidget* window, const QRect& area);
 // fonts set on a widget, and the panel widths of status bars. A window keeps its place on
 // the screen and only changes its size. Windows inside it are left to scale themselves.
 void ScaleWidgetTree(QWidget* root, const ScreenScale& scale);
+
+// The font drawn larger by the scale.
+QFont ScaledFont(const QFont& font, const ScreenScale& scale);
+
+// Windows that Qt's layouts arrange (the chart, restore points, compare, a stopped load) take
+// the same scale as the designed ones: their font grows by the scale of their screen's
+// available area and their designed size too, cut to what the area holds; they are centred
+// in it. An empty designed size leaves the size to the layout, in the scaled font.
+void ScaleLaidOutWindow(QWidget* window, QSize designed);
 
 // Scales the widget tree unless the scale is one; true when it did.
 bool ScaleToArea(QWidget* root, const ScreenScale& scale);

@@ -7,12 +7,14 @@
 #include <QPushButton>
 #include <QSlider>
 #include <cstring>
+#include <optional>
 #include <filesystem>
 #include <thread>
 
 #include "AppFixture.h"
 #include "components/comm/Qorconnection.h"
 #include "fixtures/FakeLink.h"
+#include "app/BandLegend.h"
 #include "app/ChartView.h"
 #include "app/ChartWindow.h"
 #include "app/LiveTrace.h"
@@ -100,10 +102,9 @@ TEST_F(ChartViewTest, TheCursorPointsAtTheNearestSample) {
   view.SetWindow(10);
   view.SetEnd(29.95);
   EXPECT_FALSE(view.CursorSample());
-  // The plot spans from 70 pixels to 160 short of the right edge.
-  const double plotWidth = view.width() - 70 - 160;
+  const QRect plot = view.PlotArea();
   for (double seconds : {20.0, 25.04, 29.9}) {
-    view.SetCursorX(70 + static_cast<int>(std::lround((seconds - 19.95) / 10 * plotWidth)));
+    view.SetCursorX(plot.left() + static_cast<int>(std::lround((seconds - 19.95) / 10 * plot.width())));
     ASSERT_TRUE(view.CursorSample());
     EXPECT_NEAR(source.samples[*view.CursorSample()].seconds, seconds, 0.051) << seconds;
   }
@@ -115,6 +116,154 @@ TEST_F(ChartViewTest, NoSamplesDrawsTheEmptyGrid) {
   source.samples = Trace(1);
   Paint();
   EXPECT_EQ(view.PointsDrawn(0), 1);
+}
+
+// A flat lambda at `volts`, the other voltage hidden, a chart of `size` in a font of `pixels`.
+struct Look {
+  int pixels;
+  QSize size;
+};
+
+const Look kLooks[] = {{12, {700, 450}}, {12, {1000, 600}}, {16, {1000, 650}}, {23, {1400, 900}}, {29, {1800, 950}}};
+
+void SetFontPixels(QWidget& w, int pixels) {
+  QFont font = w.font();
+  font.setPixelSize(pixels);
+  w.setFont(font);
+}
+
+// The rows of a pixel column where the lambda line is drawn.
+std::vector<int> LambdaRows(const QImage& image, int x, int from, int to) {
+  std::vector<int> rows;
+  for (int y = std::max(0, from); y <= std::min(image.height() - 1, to); ++y) {
+    const QColor c = image.pixelColor(x, y);
+    if (c.blue() > 120 && c.red() < 120 && c.green() < 150) rows.push_back(y);
+  }
+  return rows;
+}
+
+// Every grid line carries the label of its value, at its height, whatever the font and the
+// range; a sample of a line's value is drawn on that line.
+TEST_F(ChartViewTest, EveryGridLineIsLabelledWithTheValueItIsDrawnAt) {
+  view.SetSeriesShown(1, false);
+  for (const Look& look : kLooks) {
+    SetFontPixels(view, look.pixels);
+    view.resize(look.size);
+    for (double peak : {0.3, 0.86, 1.0, 3.0, 4.6}) {
+      SCOPED_TRACE(std::to_string(look.pixels) + " px, " + std::to_string(look.size.width()) + " wide, peak " +
+                   std::to_string(peak));
+      source.samples = Trace(300);
+      for (LiveSample& s : source.samples) s.values[kLambda] *= peak / 0.85;
+      view.SetWindow(30);
+      view.SetEnd(29.95);
+      Paint();
+      std::vector<ChartView::DrawnTick> volts;
+      for (const auto& t : view.Ticks())
+        if (t.strip == ChartStrip::Volts) volts.push_back(t);
+      ASSERT_GE(volts.size(), 3u);
+      const double step = volts[1].value - volts[0].value;
+      const double top = std::max(peak, 1.0);  // a volt at least
+      EXPECT_LT(volts.back().value - step, top) << "the top line is the first above the data";
+      EXPECT_GE(volts.back().value, top);
+      for (std::size_t i = 0; i < volts.size(); ++i) {
+        EXPECT_EQ(volts[i].label.toDouble(), volts[i].value) << volts[i].label.toStdString();
+        EXPECT_NEAR(volts[i].labelRect.center().y(), volts[i].y, 1) << volts[i].label.toStdString();
+        const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        EXPECT_TRUE(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 || std::abs(mantissa - 5) < 1e-9)
+            << "step " << step;
+        // Evenly spaced: the line's height follows its value.
+        const double expectedY = volts[0].y + (volts.back().y - volts[0].y) * (volts[i].value - volts[0].value) /
+                                                  (volts.back().value - volts[0].value);
+        EXPECT_NEAR(volts[i].y, expectedY, 1) << volts[i].label.toStdString();
+      }
+      // Each line's value drawn as a flat lambda lies on the line (on the smallest and the
+      // largest look, for time).
+      if (peak != 3.0 || (&look != &kLooks[0] && &look != &std::end(kLooks)[-1])) continue;
+      for (const auto& tick : volts) {
+        // One sample at the peak, at the left, keeps the scale.
+        for (LiveSample& s : source.samples) s.values[kLambda] = tick.value;
+        source.samples[10].values[kLambda] = peak;
+        const QImage image = view.grab().toImage();
+        const int x = view.PlotArea().center().x();
+        const std::vector<int> rows = LambdaRows(image, x, tick.y - 6, tick.y + 6);
+        ASSERT_FALSE(rows.empty()) << "no line near " << tick.label.toStdString();
+        EXPECT_NEAR((rows.front() + rows.back()) / 2.0, tick.y, 1) << tick.label.toStdString();
+      }
+    }
+  }
+}
+
+// Units in every language and every scale stand clear of the numbers, the time labels and
+// the references' names.
+TEST_F(ChartViewTest, NoTextCoversAnother) {
+  source.samples = Trace(300);
+  view.SetReferences({0.55, 0.56, 0.6}, {"Odn. wolne obr.", "Odn. poza wolnymi obr.", "Odn. moc"});
+  const std::array<QString, 6> captions{"Lambda", "TPS", "Obroty", "Pozycja", "Domyślna", "Temperatura"};
+  for (const std::array<QString, 6>& units :
+       {std::array<QString, 6>{"V", "V", "obr/min", "", "", "°C"}, {"V", "V", "RPM", "", "", "°C"},
+        {"V", "V", "giri/min", "", "", "°C"}}) {
+    view.SetTexts(captions, units, "s");
+    for (const Look& look : kLooks) {
+      SetFontPixels(view, look.pixels);
+      view.resize(look.size);
+      for (double window : {10.0, 600.0}) {
+        view.SetWindow(window);
+        view.SetEnd(29.95);
+        Paint();
+        const auto& texts = view.Texts();
+        for (std::size_t a = 0; a < texts.size(); ++a)
+          for (std::size_t b = a + 1; b < texts.size(); ++b)
+            EXPECT_FALSE(texts[a].rect.intersects(texts[b].rect))
+                << units[2].toStdString() << ", " << look.pixels << " px, " << window << " s: \""
+                << texts[a].text.toStdString() << "\" covers \"" << texts[b].text.toStdString() << "\"";
+      }
+    }
+  }
+}
+
+// The band is coloured only where a sample said which band the lambda was in: a stretch
+// without samples, a lost link and a band the controller did not give stay hatched.
+TEST_F(ChartViewTest, TheBandShowsNoDataWhereThereWasNone) {
+  std::vector<LiveSample> samples;
+  auto add = [&](double from, double to, double band) {
+    for (double t = from; t < to - 1e-9; t += 0.1) {
+      LiveSample s = Trace(1, t).front();
+      s.values[kLambdaBand] = band;
+      samples.push_back(s);
+    }
+  };
+  add(0, 10, 0);   // lean
+  add(20, 25, 2);  // rich, after ten seconds without data
+  LiveSample gap = Trace(1, 25.05).front();
+  gap.gap = true;
+  for (double& v : gap.values) v = std::nan("");
+  samples.push_back(gap);
+  add(27, 30, 1);  // in band, after the link came back
+  add(30, 33, 3);  // no band the lamps know
+  add(33, 36, std::nan(""));
+  source.samples = samples;
+  view.SetWindow(40);
+  view.SetEnd(38);
+  const QImage image = view.grab().toImage();
+  const QRect band = view.BandArea();
+  auto colourAt = [&](double seconds) {
+    return image.pixelColor(static_cast<int>(std::lround(view.XOf(seconds))), band.center().y());
+  };
+  auto isBandColour = [](const QColor& c) {
+    return std::any_of(kLambdaBandColours.begin(), kLambdaBandColours.end(), [&](const QColor& b) { return b == c; });
+  };
+  struct Case {
+    double seconds;
+    std::optional<QColor> colour;  // none: no band colour
+  } cases[] = {{-1, {}},  {0.5, kLambdaBandColours[0]}, {9.5, kLambdaBandColours[0]}, {12, {}}, {15, {}}, {19.5, {}},
+               {20.5, kLambdaBandColours[2]}, {26, {}}, {28, kLambdaBandColours[1]}, {31, {}}, {34.5, {}}, {37, {}}};
+  for (const Case& c : cases) {
+    const QColor drawn = colourAt(c.seconds);
+    if (c.colour)
+      EXPECT_EQ(drawn, *c.colour) << c.seconds << " s";
+    else
+      EXPECT_FALSE(isBandColour(drawn)) << c.seconds << " s: " << drawn.name().toStdString();
+  }
 }
 
 std::vector<unsigned char> Packet(unsigned char lambda) {
@@ -283,6 +432,32 @@ TEST_F(ChartWindowLinkTest, AStopWhileTheLinkIsLostSaysSo) {
     EXPECT_EQ(window->Status().text(), messages[0]);
     window->ApplyTexts();
     EXPECT_EQ(messages.size(), 1) << "told once";
+  }
+}
+
+// Under the chart, what the band's colours mean, in the interface language, each with the
+// colour the band is drawn in.
+TEST_F(ChartWindowTest, TheLegendNamesTheBandsColours) {
+  const struct {
+    int language;
+    QString title;
+    std::array<QString, BandLegend::kEntries> entries;
+  } cases[] = {{1, "Lambda band:", {"lean", "in band", "rich", "no data"}},
+               {2, "Pasmo lambda:", {"uboga", "w paśmie", "bogata", "brak danych"}}};
+  for (const auto& c : cases) {
+    module->Translator()->SetLanguage(c.language);
+    window->ApplyTexts();
+    QCoreApplication::processEvents();  // the window lays out again for the new texts
+    BandLegend& legend = window->Legend();
+    EXPECT_EQ(legend.Title(), c.title);
+    EXPECT_EQ(legend.Entries(), c.entries);
+    EXPECT_TRUE(legend.isVisible());
+    EXPECT_GE(legend.width(), legend.sizeHint().width()) << "every text whole";
+    const QImage image = legend.grab().toImage();
+    for (std::size_t i = 0; i < kLambdaBandColours.size(); ++i)
+      EXPECT_EQ(image.pixelColor(legend.SwatchArea(i).center()), kLambdaBandColours[i]) << i;
+    QColor hatched = image.pixelColor(legend.SwatchArea(3).center());
+    EXPECT_TRUE(hatched == kNoDataBackground || hatched == kNoDataHatch) << hatched.name().toStdString();
   }
 }
 

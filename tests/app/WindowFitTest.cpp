@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,9 +14,12 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QHeaderView>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +27,14 @@
 #include <string>
 
 #include "app/AboutBox.h"
+#include "app/ChartView.h"
+#include "app/ChartWindow.h"
+#include "app/CompareWindow.h"
+#include "app/DifferencesTable.h"
+#include "app/LiveTrace.h"
+#include "app/LoadStoppedDialog.h"
+#include "app/RestorePointsFeature.h"
+#include "app/RestorePointsWindow.h"
 #include "app/ConfigWindowAdapter.h"
 #include "app/FormAttesa.h"
 #include "app/FormMain.h"
@@ -32,6 +44,7 @@
 #include "components/comm/Qorconnection.h"
 #include "components/controls/QorLabel.h"
 #include "components/translator/Translator.h"
+#include "datamodule/Host.h"
 #include "datamodule/SerialDataModule.h"
 #include "ecusim/SimulatorProcess.h"
 #include "forms/FormConfig.h"
@@ -107,6 +120,30 @@ void ExpectWhollyInside(QWidget& window, const std::string& what) {
   }
 }
 
+// Every column of a table is as wide as its widest text and its heading; the last takes the
+// room left over.
+void ExpectColumnsFitTheirTexts(QTableWidget& table, const std::string& what) {
+  SCOPED_TRACE(what);
+  for (int column = 0; column + 1 < table.columnCount(); ++column) {
+    int needed = table.horizontalHeader()->sectionSizeHint(column);
+    for (int row = 0; row < table.rowCount(); ++row)
+      if (const QTableWidgetItem* cell = table.item(row, column))
+        needed = std::max(needed, table.fontMetrics().horizontalAdvance(cell->text()));
+    EXPECT_GE(table.columnWidth(column), needed) << "column " << column;
+  }
+}
+
+// A window laid out by Qt takes the scale of the designed windows: its font is the
+// toolkit's, drawn larger by the scale.
+void ExpectScaledFont(QWidget& window, const std::string& what) {
+  const ScreenScale scale = ScaleForArea(AvailableArea(&window).size());
+  const QFont designed = QApplication::font(&window);
+  if (designed.pixelSize() > 0)
+    EXPECT_EQ(window.font().pixelSize(), scale.Rounded(designed.pixelSize())) << what;
+  else
+    EXPECT_DOUBLE_EQ(window.font().pointSizeF(), designed.pointSizeF() * scale.Factor()) << what;
+}
+
 // The program's windows as main() makes them, on the real screen, against the simulator.
 class WindowFitTest : public ::testing::Test {
  protected:
@@ -129,9 +166,16 @@ class WindowFitTest : public ::testing::Test {
     host.SetConfigWindow(config.get());
     form->SetConfigWindow(config.get());
     LinkMessageRouter::Install(module.get(), form.get(), config.get());
+    trace = std::make_unique<LiveTrace>(*module, [] { return false; });
+    points = std::filesystem::temp_directory_path() / ("vzt-windowfit-" + std::to_string(::getpid()));
+    restore = std::make_unique<RestorePointsFeature>(
+        *module, host, RestorePointStore(points), [](QWidget*) { return QString(); }, [](const QString&) {});
   }
 
   void TearDown() override {
+    restore.reset();
+    trace.reset();
+    std::filesystem::remove_all(points);
     LinkMessageRouter::Uninstall();
     host.SetConfigWindow(nullptr);
     if (form) form->SetConfigWindow(nullptr);
@@ -202,7 +246,70 @@ class WindowFitTest : public ::testing::Test {
   std::unique_ptr<TSerialDataModule> module;
   std::unique_ptr<TFormMain> form;
   std::unique_ptr<ConfigWindowAdapter<TFormConfig>> config;
+  std::unique_ptr<LiveTrace> trace;
+  std::filesystem::path points;
+  std::unique_ptr<RestorePointsFeature> restore;
   std::vector<std::string> boxes;
+
+  // A restore point of the controller as connected, then a parameter changed, so that the
+  // tables have rows.
+  std::string PointWithADifference() {
+    restore->AfterConnect();
+    const auto listed = restore->Keeper().Store().ListAll();
+    if (listed.empty()) return {};
+    TQorNumber* cutOff = module->Number("GiriCutOff");
+    if (cutOff) cutOff->SetInt(cutOff->GetInt() == 2000 ? 2100 : 2000);
+    return listed.front().file;
+  }
+
+  // A load that stopped halfway, with a restore point of the state before it.
+  VerifiedLoadResult StoppedLoad() {
+    VerifiedLoadResult result;
+    result.connectedIdentification = IdentificationHex(module->IdentificationRecord());
+    result.load.stop = LoadOutcome::Stop::WriteFailed;
+    result.load.failedParameter = "GiriCutOff";
+    result.load.parameters = 40;
+    result.load.parametersWritten = 12;
+    RestorePoint point;
+    point.time = "2026-12-12T17:13:00.123Z";
+    result.pointKept = point;
+    return result;
+  }
+
+  // The windows Qt lays out, shown one after the other to `inspect`.
+  void ShowLaidOutWindows(const std::function<void(QWidget&, const std::string&)>& inspect) {
+    const std::string pointFile = PointWithADifference();
+    ASSERT_FALSE(pointFile.empty());
+    {
+      ChartWindow chart(*trace, form.get());
+      chart.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+      ProcessEvents();
+      inspect(chart, "chart window");
+    }
+    {
+      RestorePointsWindow window(*module, host, restore->Keeper(), form.get());
+      window.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+      ProcessEvents();
+      inspect(window, "restore points window");
+    }
+    {
+      CompareWindow window(*module, [](QWidget*) { return QString(); }, form.get());
+      window.SetFileB(pointFile);
+      window.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+      ProcessEvents();
+      inspect(window, "compare window");
+    }
+    {
+      LoadStoppedDialog dialog(*module, StoppedLoad(), form.get());
+      dialog.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      ProcessEvents();
+      inspect(dialog, "load stopped dialog");
+    }
+  }
 };
 
 // A screen file the platform could not read would leave its default screen in its place.
@@ -248,7 +355,26 @@ TEST_F(WindowFitTest, EveryWindowLiesWhollyInsideTheAvailableAreaInEveryLanguage
     wait.hide();
 
     InspectAboutBox([](TAboutBox& box) { ExpectWhollyInside(box, "about box"); });
+
+    ShowLaidOutWindows([](QWidget& window, const std::string& what) {
+      ExpectWhollyInside(window, what);
+      for (QTableWidget* table : window.findChildren<QTableWidget*>()) ExpectColumnsFitTheirTexts(*table, what);
+    });
   }
+}
+
+// The chart, restore points and compare windows and the stopped load's dialog grow with the
+// screen as the designed windows do: their fonts by the same scale.
+TEST_F(WindowFitTest, LaidOutWindowsTakeTheSameScale) {
+  ShowConnected();
+  ShowLaidOutWindows([](QWidget& window, const std::string& what) {
+    ExpectScaledFont(window, what);
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+      if (child->isWindow()) continue;
+      EXPECT_EQ(QFontInfo(child->font()).pixelSize(), QFontInfo(window.font()).pixelSize())
+          << what << ": " << child->metaObject()->className() << " " << child->objectName().toStdString();
+    }
+  });
 }
 
 // The wait window and the about box follow the same scale as the other windows, taken from
@@ -327,6 +453,11 @@ TEST_F(WindowFitTest, SavesEveryWindow) {
   wait.hide();
 
   InspectAboutBox([](TAboutBox& box) { Save(box, "about.png"); });
+
+  ShowLaidOutWindows([](QWidget& window, const std::string& what) {
+    QString name = QString::fromStdString(what);
+    Save(window, name.replace(' ', '-') + ".png");
+  });
 }
 
 }  // namespace

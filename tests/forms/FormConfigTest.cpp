@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTest>
 
@@ -320,6 +321,46 @@ TEST_F(FormConfigTest, LampsAndTheDefaultPositionColour) {
   EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0, 255, 255));
   form->SetDefaultPositionColour(0xFFFF00);
   EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(255, 255, 0));
+}
+
+// Lamps lit from data that stopped coming would claim a band nobody saw: they go dark.
+TEST_F(FormConfigTest, LampsGoDarkWhenTheLiveDataStops) {
+  CreateOffline();
+  auto& lean = Control<ProgressFill>("LMDProgressFillLambda0");
+  auto& idle = Control<ProgressFill>("LMDProgressFillTPS0");
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < TFormConfig::kLiveDataLateMs * 2) {  // data every 100 ms
+    form->SetLamp(LampGroup::Lambda, 0, 100);
+    form->SetLamp(LampGroup::Throttle, 0, 100);
+    QTest::qWait(100);
+    ASSERT_EQ(lean.Position(), 100);
+  }
+  EXPECT_EQ(idle.Position(), 100);
+  QTest::qWait(TFormConfig::kLiveDataLateMs + 300);
+  EXPECT_EQ(lean.Position(), 0);
+  EXPECT_EQ(idle.Position(), 0);
+  form->SetLamp(LampGroup::Lambda, 0, 100);
+  EXPECT_EQ(lean.Position(), 100) << "lit again by the next data";
+}
+
+// The lambda lamps say what their colours mean, in the interface language.
+TEST_F(FormConfigTest, TheLambdaLampsNameTheirBands) {
+  CreateOffline();
+  TTranslator& translator = *module->Translator();
+  translator.SetDllName(test::LanguageLibraryPath());
+  ASSERT_TRUE(translator.LoadLanguageLibrary());
+  const struct {
+    int language;
+    const char* tips[3];
+  } cases[] = {{1, {"Lambda band: lean", "Lambda band: in band", "Lambda band: rich"}},
+               {2, {"Pasmo lambda: uboga", "Pasmo lambda: w paśmie", "Pasmo lambda: bogata"}}};
+  for (const auto& c : cases) {
+    translator.SetLanguage(c.language);
+    form->ApplyTexts(translator);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(Control<ProgressFill>(("LMDProgressFillLambda" + std::to_string(i)).c_str()).toolTip().toStdString(), c.tips[i]);
+  }
 }
 
 // The program reaches the window through its adapter, which finds the status bar by name.
