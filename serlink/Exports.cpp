@@ -7,7 +7,11 @@
 #include "components/comm/SerialLink.h"
 #include "serlink/QorSerialLink.h"
 
+#ifdef _WIN32
+#define SERQOR_EXPORT extern "C" __declspec(dllexport)
+#else
 #define SERQOR_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 constexpr vzt::FILE_VERSION_DATA kVersion{4, 10, 0, 1};
