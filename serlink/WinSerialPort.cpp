@@ -62,7 +62,6 @@ bool WinSerialPort::Open(const std::string& device, int baud) {
                               0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return FailOpen(ErrnoFor(GetLastError()));
   handle_ = handle;
-  if (GetFileType(handle) != FILE_TYPE_CHAR) return FailOpen(ENOTTY);
   DCB dcb{};
   dcb.DCBlength = sizeof dcb;
   if (!GetCommState(handle, &dcb)) return FailOpen(ENOTTY);
