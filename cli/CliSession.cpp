@@ -1,7 +1,5 @@
 #include "cli/CliSession.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -25,6 +23,7 @@
 #include "platform/MainThread.h"
 #include "platform/NumberPattern.h"
 #include "platform/NumberText.h"
+#include "platform/UserFolders.h"
 #include "recorder/LiveFeed.h"
 #include "session/ConfigurationCompare.h"
 
@@ -169,7 +168,7 @@ CliSession::CliSession(const CliOptions& options)
     : options_(options), host_(stderr, options.quiet) {
   // Listing names needs the catalogue only.
   if (options_.listNames != NameList::None) options_.offline = true;
-  if (!options_.device.empty()) ::setenv("SERQOR_DEVICE", options_.device.c_str(), 1);
+  if (!options_.device.empty()) SetEnvironmentValue("SERQOR_DEVICE", options_.device);
   DataModuleOptions moduleOptions;
   moduleOptions.host = &host_;
   if (options_.offline) moduleOptions.dllName = "";

@@ -1,20 +1,12 @@
 #include "cli/ProgressOutput.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include "platform/Console.h"
 
 namespace vzt {
 
 namespace {
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The terminal's width, or 0 when it does not say.
-int TerminalColumns(std::FILE* out) {
-  winsize size{};
-  if (::ioctl(::fileno(out), TIOCGWINSZ, &size) != 0) return 0;
-  return size.ws_col;
-}
 
 }  // namespace
 
@@ -29,7 +21,7 @@ std::string FitToWidth(const std::string& text, int width) {
 
 ProgressOutput::Mode ProgressOutput::ModeFor(std::FILE* out, bool quiet) {
   if (quiet) return Mode::Quiet;
-  return ::isatty(::fileno(out)) ? Mode::Terminal : Mode::Lines;
+  return IsTerminal(out) ? Mode::Terminal : Mode::Lines;
 }
 
 void ProgressOutput::Begin() {

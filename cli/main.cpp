@@ -10,20 +10,26 @@
 #include "cli/CliTexts.h"
 #include "components/translator/Translator.h"
 #include "datamodule/SerialDataModule.h"
+#include "platform/Console.h"
 
 namespace {
 vzt::TSerialDataModule* current_module = nullptr;
 }
 
+#ifdef _WIN32
+#define VZT_PROGRAM_EXPORT extern "C" __declspec(dllexport)
+#else
+#define VZT_PROGRAM_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+
 // The communication library reports progress and link state through this hook.
-extern "C" __attribute__((visibility("default"))) void SerQorHostMessage(unsigned msg,
-                                                                        vzt::WParam wparam,
-                                                                        vzt::LParam lparam) {
+VZT_PROGRAM_EXPORT void SerQorHostMessage(unsigned msg, vzt::WParam wparam, vzt::LParam lparam) {
   if (current_module) current_module->LinkMessage(msg, wparam, lparam);
 }
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  vzt::UseUtf8Console();
   std::vector<std::string> args(argv + 1, argv + argc);
   vzt::CliOptions options;
   vzt::CliMessage error;

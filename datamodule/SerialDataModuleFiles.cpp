@@ -1,7 +1,5 @@
 // Saving and loading whole configurations.
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include "datamodule/SerialDataModule.h"
 #include "platform/ScratchFile.h"
 #include "platform/StringResources.h"
+#include "platform/WholeFile.h"
 
 namespace vzt {
 
@@ -42,9 +41,9 @@ bool CanReplace(const std::string& fileName) {
   const fs::path target(fileName);
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  if (::access(folder.c_str(), W_OK) != 0) return false;
+  if (!IsWritablePath(folder.string())) return false;
   if (!fs::exists(target, ec)) return true;
-  return fs::is_regular_file(target, ec) && ::access(target.c_str(), W_OK) == 0;
+  return fs::is_regular_file(target, ec) && IsWritablePath(target.string());
 }
 
 std::u16string Widen(std::string_view text) { return AnsiToWide(text); }

@@ -34,6 +34,8 @@ class Library {
   void Free();
   bool IsLoaded() const { return handle_ != nullptr; }
   const std::string& Error() const { return error_; }
+  // The system's handle of the loaded module (its HMODULE on Windows).
+  void* Handle() const { return handle_; }
 
   void* Symbol(const char* name) const;
 

@@ -1,9 +1,5 @@
 #include "platform/Registry.h"
 
-#ifdef _WIN32
-#error "The registry on Windows is the system's own (HKEY_CURRENT_USER); that backend is not written yet."
-#else
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -320,5 +316,3 @@ bool Registry::DeleteValue(std::string_view name) {
 }
 
 }  // namespace vzt
-
-#endif

@@ -16,6 +16,7 @@ enum class RegistryDataType { None, String, Integer };  // absent, REG_SZ, REG_D
 // One key is open at a time; reads and writes need an open key and fail without one.
 // Nothing throws: every failure is a false result, with the reason in LastError().
 //
+// On Windows this is the system's own registry (HKEY_CURRENT_USER).
 // On POSIX each key is one file, <config>/vzt-registry/<path in lower case>.reg, where
 // <config> is $XDG_CONFIG_HOME (when absolute) or ~/.config. Every write replaces the file
 // atomically. A file with damaged lines still opens: the damaged lines read as missing
@@ -49,7 +50,7 @@ class Registry {
   const std::string& LastError() const { return error_; }
 
   // The file that holds keyPath; empty when the path is not valid or there is no
-  // configuration folder.
+  // configuration folder, and always on Windows, where keys are no files.
   static std::string KeyFileName(std::string_view keyPath);
 
   struct Value {
@@ -71,6 +72,7 @@ class Registry {
   std::string key_path_;
   std::string file_name_;
   std::vector<Value> values_;
+  void* key_ = nullptr;  // the open key's handle on Windows
   mutable std::string error_;
 };
 

@@ -157,16 +157,6 @@ int LoadNarrowStringFromTable(const VztStringTable* table, unsigned id, char* bu
   return static_cast<int>(written);
 }
 
-int LoadWideString(const Library& module, unsigned id, char16_t* buffer, int buffer_max) {
-  return LoadStringFromTable(ModuleStringTable(module), id, buffer, buffer_max);
-}
-
-int LoadNarrowString(const Library& module, unsigned id, char* buffer, int buffer_max) {
-  return LoadNarrowStringFromTable(ModuleStringTable(module), id, buffer, buffer_max);
-}
-
-WideStringLoader SystemWideStringLoader() { return &LoadWideString; }
-
 Utf8Char DecodeUtf8Char(std::string_view text) {
   if (text.empty()) return {};
   const auto lead = static_cast<unsigned char>(text[0]);

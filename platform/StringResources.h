@@ -67,7 +67,12 @@ int LoadStringFromTable(const VztStringTable* table, unsigned id, char16_t* buff
 int LoadNarrowStringFromTable(const VztStringTable* table, unsigned id, char* buffer,
                               int buffer_max);
 
-// The loaders over a module's exported table.
+// Why a loaded module's strings cannot be used, or an empty text when they can: on POSIX
+// its exported table (checked in full), on Windows its string table resources.
+std::string CheckModuleStrings(const Library& module);
+
+// The loaders over a module's strings: its exported table on POSIX, its string table
+// resources on Windows.
 int LoadWideString(const Library& module, unsigned id, char16_t* buffer, int buffer_max);
 int LoadNarrowString(const Library& module, unsigned id, char* buffer, int buffer_max);
 

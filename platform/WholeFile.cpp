@@ -87,6 +87,8 @@ bool ReplaceFile(const std::string& path, std::string_view content, mode_t mode,
 
 }  // namespace
 
+bool IsWritablePath(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
 FileReadResult ReadWholeFile(const std::string& path, std::size_t maxSize) {
   FileReadResult result;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

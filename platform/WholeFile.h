@@ -18,6 +18,10 @@ struct FileReadResult {
   std::string error;
 };
 
+// Whether the program may write to the file or folder (the read-only attribute on Windows,
+// the permissions elsewhere).
+bool IsWritablePath(const std::string& path);
+
 // Reads a regular file of at most maxSize bytes; a larger one is not one of ours and fails.
 FileReadResult ReadWholeFile(const std::string& path, std::size_t maxSize);
 

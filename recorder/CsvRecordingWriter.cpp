@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -31,7 +34,9 @@ std::int64_t SteadyMs() {
 // ends the program.
 void IgnoreFileSizeSignal() {
   static const bool done = [] {
+#ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     return true;
   }();
   (void)done;
@@ -65,7 +70,12 @@ bool CsvRecordingWriter::Open(const std::string& path, const RecordingInfo& info
   rows_written_ = pending_rows_ = 0;
   good_bytes_ = 0;
   // The user's own engine data: readable by the user alone.
-  fd_ = OpenWithMode(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kPrivateFileMode);
+#ifdef _WIN32
+  constexpr int kCloseOnExec = 0;  // OpenWithMode keeps it from child processes there
+#else
+  constexpr int kCloseOnExec = O_CLOEXEC;
+#endif
+  fd_ = OpenWithMode(path, O_WRONLY | O_CREAT | O_TRUNC | kCloseOnExec, kPrivateFileMode);
   if (fd_ < 0) {
     Fail(errno, "cannot create " + path);
     return false;
@@ -107,7 +117,12 @@ bool CsvRecordingWriter::Flush(bool durable) {
   if (!WriteOut()) return false;
   if (durable) {
     last_flush_ms_ = clock_();
-    if (::fdatasync(fd_) != 0 && errno != EINVAL) {
+#ifdef _WIN32
+    const int synced = ::_commit(fd_);
+#else
+    const int synced = ::fdatasync(fd_);
+#endif
+    if (synced != 0 && errno != EINVAL) {
       Fail(errno, "cannot write " + path_);
       return false;
     }

@@ -1,6 +1,7 @@
 #include "recorder/CsvText.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 
@@ -41,6 +42,16 @@ void Pad(std::string& out, long value, int width) {
   out.append(buffer, r.ptr);
 }
 
+// Seconds since the epoch of a broken-down UTC time, as timegm has it (which not every
+// system does); a day past the month's end runs into the next month.
+std::int64_t UtcSeconds(const std::tm& t) {
+  using namespace std::chrono;
+  const sys_days date = year{t.tm_year + 1900} / month{static_cast<unsigned>(t.tm_mon + 1)} /
+                        day{static_cast<unsigned>(t.tm_mday)};
+  return std::int64_t{date.time_since_epoch().count()} * 86400 + t.tm_hour * 3600 + t.tm_min * 60 +
+         t.tm_sec;
+}
+
 const SecondText& TextOfSecond(std::int64_t second) {
   thread_local SecondText cached;
   if (cached.second == second) return cached;
@@ -51,7 +62,7 @@ const SecondText& TextOfSecond(std::int64_t second) {
   std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
   cached.second = second;
   cached.date = date;
-  const long offset = local.tm_gmtoff / 60;
+  const long offset = static_cast<long>((UtcSeconds(local) - t) / 60);
   cached.zone = offset < 0 ? "-" : "+";
   Pad(cached.zone, offset / 60, 2);
   cached.zone += ':';
@@ -110,7 +121,7 @@ std::optional<std::int64_t> ParseIsoTime(std::string_view text) {
   utc.tm_min = *minute;
   utc.tm_sec = *second;
   const std::int64_t offset = (*zoneHours * 60 + *zoneMinutes) * 60 * (text[23] == '-' ? -1 : 1);
-  const std::int64_t ms_since_epoch = (static_cast<std::int64_t>(timegm(&utc)) - offset) * 1000 + *ms;
+  const std::int64_t ms_since_epoch = (UtcSeconds(utc) - offset) * 1000 + *ms;
   // Only times IsoLocalTime writes in four-digit years in any zone: none before the epoch
   // (no recording is older), none from the year 9999 on.
   if (ms_since_epoch < 0 || ms_since_epoch >= kYear9999Ms) return std::nullopt;

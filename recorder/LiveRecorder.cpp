@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 #include "components/data/ConversionError.h"
 #include "components/data/SerialData.h"
 #include "datamodule/SerialDataModule.h"
 #include "platform/PrivateFiles.h"
+#include "platform/UserFolders.h"
 #include "recorder/CsvText.h"
 #include "recorder/LiveFeed.h"
 
@@ -102,15 +104,9 @@ RecordingInfo DescribeRecording(TSerialDataModule& module, const std::string& po
 }
 
 std::string DefaultRecordingFolder() {
-  std::string base;
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') {
-    base = data;
-  } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-    base = std::string(home) + "/.local/share";
-  } else {
-    return {};
-  }
-  const std::string folder = base + "/vzt905/recordings";
+  const std::string base = UserDataFolder();
+  if (base.empty()) return {};
+  const std::string folder = (std::filesystem::path(base) / "recordings").string();
   std::string error;
   return MakePrivateFolder(folder, error) ? folder : std::string();
 }
@@ -123,7 +119,7 @@ std::string DefaultRecordingPath(std::int64_t wallMs) {
   localtime_r(&t, &local);
   char name[40];
   std::strftime(name, sizeof name, "%Y-%m-%d_%H-%M-%S.csv", &local);
-  return folder + "/" + name;
+  return (std::filesystem::path(folder) / name).string();
 }
 
 }  // namespace vzt

@@ -8,7 +8,11 @@
 #include "serlink/QorSerialLink.h"
 #include "serlink/SerialAdapters.h"
 
+#ifdef _WIN32
+#define SERQOR_EXPORT extern "C" __declspec(dllexport)
+#else
 #define SERQOR_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 constexpr vzt::FILE_VERSION_DATA kVersion{4, 10, 0, 1};

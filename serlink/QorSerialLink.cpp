@@ -7,7 +7,11 @@
 
 #include "serlink/LinkStatus.h"
 #include "serlink/PortLocator.h"
+#ifdef _WIN32
+#include "serlink/WinSerialPort.h"
+#else
 #include "serlink/PosixSerialPort.h"
+#endif
 #include "serlink/WireMessages.h"
 
 namespace vzt {
@@ -51,7 +55,11 @@ int OpenFailureStatus(int error) {
 
 LinkServices SystemLinkServices() {
   LinkServices services;
+#ifdef _WIN32
+  services.make_port = [] { return std::make_unique<WinSerialPort>(); };
+#else
   services.make_port = [] { return std::make_unique<PosixSerialPort>(); };
+#endif
   services.candidates = SystemCandidateDevices;
   services.adapters = [] { return ListSerialAdapters(); };
   services.notify = HostMessageSink();

@@ -15,6 +15,7 @@
 #include "config/TextBuffer.h"
 #include "platform/PrivateFiles.h"
 #include "platform/ScratchFile.h"
+#include "platform/UserFolders.h"
 #include "platform/WholeFile.h"
 
 namespace vzt {
@@ -244,16 +245,9 @@ RestorePointStore::RestorePointStore(fs::path root, std::size_t keep)
     : root_(std::move(root)), keep_(keep) {}
 
 fs::path RestorePointStore::DefaultRoot() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  fs::path base;
-  if (data && *data == '/') {
-    base = data;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = fs::path(home) / ".local" / "share";
-  } else {
-    return {};
-  }
-  return base / "vzt905" / "restore-points";
+  const std::string base = UserDataFolder();
+  if (base.empty()) return {};
+  return fs::path(base) / "restore-points";
 }
 
 fs::path RestorePointStore::FolderOf(std::string_view identification) const {

@@ -1,15 +1,12 @@
 #include "RefreshThread.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "components/comm/Qorconnection.h"
 #include "components/data/SerialData.h"
 #include "platform/MainThread.h"
 #include "platform/Messages.h"
+#include "platform/ThreadPriority.h"
 #include "platform/Timing.h"
 
 namespace vzt {
@@ -23,13 +20,6 @@ constexpr std::uint32_t kPacketSizeWords = 64;
 std::size_t BufferWords(int code) {
   const auto c = static_cast<unsigned>(code);
   return (c & (RC_VECTOR | RC_PACKET)) != 0 ? kLargeBufferWords : 1;
-}
-
-// Nice values for the priorities; raising above normal needs privileges and may fail,
-// which leaves the thread at normal priority.
-int NiceFor(TThreadPriority p) {
-  static constexpr int nice[] = {19, 10, 5, 0, -5, -10, -15};
-  return nice[std::clamp(static_cast<int>(p), 0, 6)];
 }
 
 }  // namespace
@@ -61,7 +51,7 @@ void TRefreshThread::Terminate() {
 }
 
 void TRefreshThread::Execute() {
-  native_id_ = static_cast<int>(syscall(SYS_gettid));
+  native_id_ = CurrentThreadId();
   ApplyPriority();
   while (!terminated_.load()) {
     if (!enabled_.load() && !parked_.load()) ParkUntilEnabled();
@@ -188,7 +178,7 @@ void TRefreshThread::SetPriority(TThreadPriority priority) {
 
 void TRefreshThread::ApplyPriority() {
   const int tid = native_id_.load();
-  if (tid != 0) setpriority(PRIO_PROCESS, static_cast<id_t>(tid), NiceFor(priority_.load()));
+  if (tid != 0) SetThreadLevel(tid, static_cast<int>(priority_.load()));
 }
 
 void TRefreshThread::ReloadAll() {

@@ -79,10 +79,7 @@ bool TTranslator::KeepOnlyUsableLibrary() {
     return refuse(std::to_string(language_count_) + " languages of " +
                   std::to_string(strings_per_language_) +
                   " strings do not fit the 16-bit string ids");
-  if (!library_.Symbol(kStringTableExport))
-    return refuse(std::string("no ") + kStringTableExport + " export");
-  if (std::string table = CheckStringTable(ModuleStringTable(library_)); !table.empty())
-    return refuse(table);
+  if (std::string strings = CheckModuleStrings(library_); !strings.empty()) return refuse(strings);
   return true;
 }
 

@@ -100,6 +100,7 @@ TEST_F(ContainerTest, EncryptWithoutAPlainFileOrAWritableTargetFailsQuietly) {
   EXPECT_EQ(folder_.Names(), (std::set<std::string>{"plain.ini", "folder.qcf"}));
 }
 
+#ifndef _WIN32  // POSIX file modes; Windows keeps them private by the profile's access list
 // An owner-only container is never readable by others, not even as the new version being
 // written beside the target; the ordinary one is as open as the umask lets files be.
 TEST_F(ContainerTest, OwnerOnlyContainersArePrivateFromTheirFirstByte) {
@@ -130,6 +131,7 @@ TEST_F(ContainerTest, OwnerOnlyContainersArePrivateFromTheirFirstByte) {
   }
   EXPECT_EQ(folder_.Names(), (std::set<std::string>{"plain.ini", "config.qcf"}));
 }
+#endif
 
 TEST_F(ContainerTest, PlainTextBeyondAnyConfigurationIsRefused) {
   WriteFile(container_, Bytes{'o', 'l', 'd'});

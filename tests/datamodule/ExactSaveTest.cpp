@@ -32,7 +32,7 @@ class ExactSaveTest : public DataModuleTest {
     folder = (fs::is_directory(shm) ? shm : fs::temp_directory_path()) /
              ("vzt_exact_" + std::to_string(getpid()));
     fs::create_directories(folder);
-    setenv("TMPDIR", folder.c_str(), 1);
+    setenv("TMPDIR", folder.string().c_str(), 1);
     module->Translator()->SetDllName(ProgramFolder() + "/Dizionario/Languages.dll");
     module->Translator()->LoadLanguageLibrary();
     module->ResetAll();

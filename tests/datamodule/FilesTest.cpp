@@ -28,7 +28,7 @@ class FilesTest : public DataModuleTest {
     folder = fs::temp_directory_path() / ("vzt_files_" + std::to_string(getpid()) + "_" +
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder);
-    setenv("TMPDIR", folder.c_str(), 1);
+    setenv("TMPDIR", folder.string().c_str(), 1);
     module->Translator()->SetDllName(ProgramFolder() + "/Dizionario/Languages.dll");
     module->Translator()->LoadLanguageLibrary();
     module->ResetAll();  // as the configuration window does when it is created
@@ -192,6 +192,7 @@ TEST_F(FilesTest, AFailedSaveKeepsThePreviousFile) {
   EXPECT_EQ(content, "previous");
 }
 
+#ifndef _WIN32  // POSIX file modes; Windows keeps them private by the profile's access list
 TEST_F(FilesTest, PlainTextWorkFileIsPrivateWhileItExists) {
   // Catch the work file while the save is writing it: the wait window's progress runs then.
   struct stat seen {};
@@ -207,5 +208,6 @@ TEST_F(FilesTest, PlainTextWorkFileIsPrivateWhileItExists) {
   EXPECT_EQ(seen.st_mode & 0777, 0600u);
   EXPECT_EQ(StrayFiles(), 0);
 }
+#endif
 
 }  // namespace

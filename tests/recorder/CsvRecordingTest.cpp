@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 #include <cmath>
@@ -125,6 +127,7 @@ TEST_F(CsvRecordingTest, RowsReachTheFileWithinASecond) {
   EXPECT_EQ(ReadRecording(path).samples.size(), 2u);
 }
 
+#ifndef _WIN32  // a full disk is played by POSIX resource limits
 // The child process gets a file size limit; the parent reads what it left.
 TEST_F(CsvRecordingTest, FullDiskStopsTheRecordingAndKeepsWholeRows) {
   const pid_t child = ::fork();
@@ -156,6 +159,7 @@ TEST_F(CsvRecordingTest, FullDiskStopsTheRecordingAndKeepsWholeRows) {
   EXPECT_EQ(r.samples.size(), rows);
   EXPECT_EQ(r.samples.back().packet, Sample(static_cast<int>(rows) - 1).packet);
 }
+#endif
 
 TEST_F(CsvRecordingTest, RemovedFolderStopsTheRecording) {
   ASSERT_TRUE(writer.Open(path, info));
@@ -175,6 +179,7 @@ TEST_F(CsvRecordingTest, AFolderThatIsNotThereIsReportedAtOpen) {
   EXPECT_NE(writer.ErrorText().find("such.csv"), std::string::npos);
 }
 
+#ifndef _WIN32  // POSIX file modes; Windows keeps them private by the profile's access list
 // Engine data of the user's customers: whatever the umask, a recording is the user's alone,
 // in a folder the program makes (or finds open) the user's alone, and so is one written over.
 TEST_F(CsvRecordingTest, RecordingsAreTheUsersAloneWhateverTheUmask) {
@@ -200,6 +205,7 @@ TEST_F(CsvRecordingTest, RecordingsAreTheUsersAloneWhateverTheUmask) {
   ASSERT_TRUE(writer.Close());
   EXPECT_EQ(test::ModeOf(writtenOver), 0600u);
 }
+#endif
 
 std::string GoodFile(int rows) {
   std::string text = std::string(kRecordingMagic) + "\n# program: vzt905 1.0.0\n" + ColumnHeaderRow() + "\n";

@@ -26,7 +26,7 @@ class ConfigurationCompareTest : public vzt::test::DataModuleTest {
   void SetUp() override {
     folder = fs::temp_directory_path() / ("vzt_cmp_" + std::to_string(getpid()));
     fs::create_directories(folder);
-    setenv("TMPDIR", folder.c_str(), 1);
+    setenv("TMPDIR", folder.string().c_str(), 1);
     module->Translator()->SetDllName(ProgramFolder() + "/Dizionario/Languages.dll");
     module->Translator()->LoadLanguageLibrary();
     FactoryMemory();

@@ -270,6 +270,7 @@ TEST_F(RestorePointStoreTest, PruningNeverRemovesThePointJustStored) {
   EXPECT_FALSE(fs::exists(Folder() / (base + ".qcf")));
 }
 
+#ifndef _WIN32  // POSIX file modes; Windows keeps them private by the profile's access list
 // The configurations are the customer's: whatever the umask, nobody but the user reads them.
 // A root left open by an older program is tightened, and so is an entry of its rewritten.
 TEST_F(RestorePointStoreTest, FoldersAndFilesAreTheUsersAloneWhateverTheUmask) {
@@ -288,6 +289,7 @@ TEST_F(RestorePointStoreTest, FoldersAndFilesAreTheUsersAloneWhateverTheUmask) {
   EXPECT_EQ(names.size(), 4u);  // no temporary file left
   for (const auto& name : names) EXPECT_EQ(test::ModeOf((Folder() / name).string()), 0600u) << name;
 }
+#endif
 
 TEST_F(RestorePointStoreTest, FolderThatCannotBeMadeIsAFailureWithItsReason) {
   std::ofstream(root.string() + ".file") << "x";

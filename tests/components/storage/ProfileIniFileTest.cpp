@@ -94,6 +94,7 @@ TEST_F(ProfileIniFileTest, EraseSectionAndDeleteKeyRewriteOnlyWhatTheyRemove) {
   EXPECT_EQ(OnDisk(), "[A]\nk=1\n");
 }
 
+#ifndef _WIN32  // a file size limit needs POSIX resource limits
 TEST_F(ProfileIniFileTest, AFailedWriteLeavesTheOldFileAsItWas) {
   const std::string old = "[A]\nk=1\n";
   Given(old);
@@ -112,6 +113,7 @@ TEST_F(ProfileIniFileTest, AFailedWriteLeavesTheOldFileAsItWas) {
   EXPECT_TRUE(ini.Failed());
   EXPECT_EQ(ini.ReadString("A", "k", "?"), "2");
 }
+#endif
 
 TEST_F(ProfileIniFileTest, AFileInAMissingFolderFailsWithoutCreatingAnything) {
   TProfileIniFile ini(folder_.File("missing/config.ini"));

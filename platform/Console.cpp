@@ -1,0 +1,18 @@
+#include "platform/Console.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace vzt {
+
+void UseUtf8Console() {}
+
+bool IsTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) != 0; }
+
+int TerminalColumns(std::FILE* stream) {
+  winsize size{};
+  if (::ioctl(::fileno(stream), TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
+}  // namespace vzt
