@@ -85,10 +85,15 @@ enum class CliText : int {
   OnlyNeedsNames,
   UsageOnly,
   UsageWithoutPoint,
+  NotAChoice,
+  UsageRaw,
+  UsageVerbose,
+  ExtraArgument,
+  SeeHelp,
 };
 
 inline constexpr CliText kFirstCliText = CliText::BeyondLimits;
-inline constexpr CliText kLastCliText = CliText::UsageWithoutPoint;
+inline constexpr CliText kLastCliText = CliText::SeeHelp;
 
 // A message and what fills its placeholders, for code that says what went wrong before the
 // language is known.

@@ -19,8 +19,10 @@ inline constexpr TextIdRange kProgramTextIds[] = {
     {160, 165},  // why no controller answered: the device's permission, busy, missing, none
                  // found, not a serial port, not opened
     {180, 196},  // the live chart window and the messages of recording and replaying
-    {300, 372},  // the command-line tool's own messages, its usage mistakes and its help
+    {300, 377},  // the command-line tool's own messages, its usage mistakes and its help
     {400, 443},  // restore points, verified loads and comparing configurations
+    {450, 455},  // values in words: a check box's state, the controller's identity; the saved
+                 // configuration, the about box's notice, the wave dialog's caption
 };
 
 constexpr bool IsProgramTextId(int id) {
