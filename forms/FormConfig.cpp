@@ -109,6 +109,15 @@ int RightOfUnitLabel(const QWidget& edit) {
   return right;
 }
 
+// Right of the unit label when the page has room there; otherwise left of the box, over the
+// end of its caption, never over the box or its unit.
+int HintLeft(const QWidget& edit, int hintWidth) {
+  const int right = RightOfUnitLabel(edit) + kHintGap;
+  const int room = edit.parentWidget() ? edit.parentWidget()->width() : right + hintWidth;
+  if (right + hintWidth <= room) return right;
+  return std::max(0, edit.x() - kHintGap - hintWidth);
+}
+
 }  // namespace
 
 TFormConfig::TFormConfig(TSerialDataModule& module, QWidget* parent, FormConfigOptions options)
@@ -409,8 +418,8 @@ void TFormConfig::QorValEditNGiriCambioEnter(Component* sender) {
   auto* hint = Control<TPlainLabel>("LabelLimite");
   if (!edit || !edit->Value() || !hint) return;
   hint->setParent(edit->parentWidget());
-  hint->move(RightOfUnitLabel(*edit) + kHintGap, edit->y() + (edit->height() - hint->height()) / 2);
   hint->SetCaption(RangeText(*edit->Value()));
+  hint->move(HintLeft(*edit, hint->width()), edit->y() + (edit->height() - hint->height()) / 2);
   hint->raise();
   hint->show();
 }

@@ -160,10 +160,10 @@ TEST_P(HintTest, EnteringABoxShowsItsRangeBesideIt) {
   EXPECT_TRUE(hint.isVisible());
   EXPECT_EQ(hint.text(), QString::fromUtf8(c.text));
   EXPECT_EQ(hint.parentWidget(), box.parentWidget());
-  // Right of the unit label when the box has one: the hint never covers it.
+  // Beside the box on its row, within the page, covering neither the box nor its unit label.
   const QWidget* unit = c.unit ? &Control<QWidget>(c.unit) : nullptr;
-  const int right = unit ? unit->geometry().right() + 1 : box.x() + box.width();
-  EXPECT_EQ(hint.x(), right + 15);
+  EXPECT_TRUE(box.parentWidget()->rect().contains(hint.geometry()));
+  EXPECT_FALSE(hint.geometry().intersects(box.geometry()));
   if (unit) {
     EXPECT_FALSE(hint.geometry().intersects(unit->geometry()));
   }
