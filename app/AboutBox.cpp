@@ -83,6 +83,10 @@ void TAboutBox::SetProductName(const QString& name) {
   product_name_->setText(name);
 }
 
+void TAboutBox::SetNotice(const QString& notice) {
+  if (!notice.isEmpty()) copyright_->setText(notice);
+}
+
 void TAboutBox::SetVersionLine(const QString& word, const QString& version) {
   version_->setText(word + "  " + version);
 }

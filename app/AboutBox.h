@@ -22,6 +22,8 @@ class TAboutBox : public QDialog {
   void SetProductName(const QString& name);
   // "<word> " + " " + version, the word being the translated "Version".
   void SetVersionLine(const QString& word, const QString& version);
+  // The notice under the product name, in the interface language; empty keeps the English.
+  void SetNotice(const QString& notice);
 
   QLabel* AboutImage() const { return about_image_; }
   QLabel* ProductName() const { return product_name_; }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +25,8 @@
 #include "datamodule/SerialDataModule.h"
 #include "platform/Library.h"
 #include "platform/widgets/PanelStatusBar.h"
+#include "session/ParameterWords.h"
+#include "session/RestorePoint.h"
 #include "platform/widgets/WidgetScaler.h"
 
 namespace vzt {
@@ -129,6 +132,8 @@ constexpr char kTagProperty[] = "Tag";
 constexpr int kTextVersionWord = 150;
 constexpr int kTextReconnecting = 151;
 constexpr int kTextOtherController = 152;
+constexpr int kTextSavedIn = 453;
+constexpr int kTextAboutNotice = 454;
 constexpr int kTextRestorePoints = 400;
 constexpr int kTextCompareWithFile = 401;
 constexpr int kArrowGap = 50;
@@ -481,8 +486,16 @@ void TFormMain::ShowLinkState(bool open) {
   status_bar_->SetPanelText(0, ConnectionText(open));
   status_bar_->SetPanelFontColor(0, open ? kConnectedColour : kNotConnectedColour);
   status_bar_->SetPanelText(1, open ? "PORT: " + PortName(CurrentPort()) : QString());
+  status_bar_->setToolTip(open ? ControllerToolTip() : QString());
   status_bar_->repaint();
   if (config_ && !open) config_->SetConnectionText(ConnectionText(false));
+}
+
+// The connected controller in words, its identification record in hex below.
+QString TFormMain::ControllerToolTip() const {
+  const auto& record = module_.IdentificationRecord();
+  return QString::fromStdString(ControllerDescription(module_.Translator(), record) + "\n" +
+                                IdentificationHex(record));
 }
 
 bool TFormMain::Reconnecting() const { return reconnect_ && reconnect_->Policy().Reconnecting(); }
@@ -545,9 +558,9 @@ void TFormMain::RunFileCommand(FileDialogKind kind) {
   TDataRefresher* refresher = module_.DataRefresher();
   const bool wasEnabled = refresher->GetEnabled();
   if (!module_.PauseRefresher()) return;  // the refresher stays stopped
-  if (kind == FileDialogKind::Save)
-    module_.Save(file);
-  else
+  if (kind == FileDialogKind::Save && module_.Save(file))
+    TellSaved(name);
+  else if (kind != FileDialogKind::Save)
     module_.Load(file);
   refresher->SetEnabled(wasEnabled);
 }
@@ -585,7 +598,15 @@ void TFormMain::ActionAboutExecute() {
   box.SetProductName(windowTitle());
   box.SetVersionLine(QString::fromStdU16String(module_.Translator()->GetString(kTextVersionWord, 0)),
                      QString::fromStdString(VersionInfo::ProgramFileVersion()));
+  box.SetNotice(QString::fromStdU16String(module_.Translator()->GetString(kTextAboutNotice, 0)));
   box.exec();
+}
+
+// A save is otherwise silent: the wait window flashes by too fast to read.
+void TFormMain::TellSaved(const QString& file) {
+  const QString text = QString::fromStdU16String(module_.Translator()->GetString(kTextSavedIn, 0));
+  host_.ShowMessageBox(MessageOwner::MainWindow, text.arg(QDir::toNativeSeparators(file)).toStdU16String(),
+                       windowTitle().toStdU16String(), MessageIcon::Information);
 }
 
 void TFormMain::ShowError(const std::u16string& text) {

@@ -133,6 +133,8 @@ class TFormMain : public QMainWindow {
   void OtherControllerFound();
   void RunFileCommand(FileDialogKind kind);
   void ShowError(const std::u16string& text);
+  void TellSaved(const QString& file);
+  QString ControllerToolTip() const;
 
   TSerialDataModule& module_;
   Host& host_;

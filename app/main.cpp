@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -78,7 +80,34 @@ void RunProgram(QApplication& application) {
 
 }  // namespace
 
+namespace {
+
+// Said before any window system is needed: "--help" must work on a console without one.
+constexpr char kUsage[] =
+    "usage: vzt905 [--connect] [--replay FILE]\n"
+    "\n"
+    "The service tool's windows: the main menu (F1 vehicle configuration, F2 save, F3 load,\n"
+    "F5 exit, F6 live chart, F7 restore points, Ctrl+C connect, Ctrl+D disconnect).\n"
+    "\n"
+    "  --connect       connect to the controller as soon as the main window shows\n"
+    "  --replay FILE   show a recording in the chart window; no controller needed\n"
+    "  -h, --help      this text\n"
+    "\n"
+    "vzt905-cli does the same work on the command line; see vzt905(1) and vzt905-cli(1).\n";
+
+bool AsksForHelp(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (AsksForHelp(argc, argv)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   QApplication application(argc, argv);
   QApplication::setApplicationName("vzt905");
   QApplication::setWindowIcon(vzt::ProgramIcon());

@@ -15,7 +15,7 @@
 #include "cli/CliLanguage.h"
 #include "cli/PacketWatch.h"
 #include "cli/RecordCommand.h"
-#include "cli/StoredValue.h"
+#include "datamodule/StoredValue.h"
 #include "config/Container.h"
 #include "datamodule/DisconnectedTime.h"
 #include "datamodule/SerialDataModule.h"
@@ -26,6 +26,7 @@
 #include "platform/UserFolders.h"
 #include "recorder/LiveFeed.h"
 #include "session/ConfigurationCompare.h"
+#include "session/ParameterWords.h"
 
 namespace vzt {
 
@@ -75,6 +76,22 @@ std::string ShownValue(const TQorSerialData& item, double value, int raw) {
 std::string NumberValue(TQorNumber& item) {
   const double value = item.GetDouble();
   return ShownValue(item, value, item.RawValue());
+}
+
+// As the configuration window shows it: a list's entry, a flag byte's ticked boxes.
+std::string NumberInWords(TTranslator* translator, TQorNumber& item) {
+  const double value = item.GetDouble();
+  std::string words = ChoiceWords(translator, item.Name(), value);
+  if (words.empty()) words = FlagWords(translator, item.Name(), item.RawValue() & item.DataMask());
+  return words.empty() ? NumberValue(item) : words;
+}
+
+// The entries of a list, for the message that refuses a value none of them offers.
+std::string ChoicesText(TTranslator* translator, const std::string& parameter) {
+  std::string text;
+  for (int entry = 0; IsOfferedChoice(parameter, entry); ++entry)
+    text += (text.empty() ? "" : ", ") + ChoiceWords(translator, parameter, entry);
+  return text;
 }
 
 std::string LimitsText(const CliTexts& texts, const TQorNumber& item) {
@@ -158,6 +175,17 @@ std::optional<double> ParseUserValue(const std::string& text) {
   for (char& c : other)
     if (c == '.' || c == ',') c = regional;
   return TextToFloat(other);
+}
+
+// Two files' values of a parameter as the window shows them.
+std::pair<std::string, std::string> DiffInWords(TTranslator* translator, TQorNumber& item, TCustomIniFile& a,
+                                                TCustomIniFile& b, const std::string& va, const std::string& vb) {
+  if (IsChoiceParameter(item.Name()))
+    return {ChoiceWordsOfText(translator, item.Name(), va), ChoiceWordsOfText(translator, item.Name(), vb)};
+  const ParameterValue fa = FileValue(item, a), fb = FileValue(item, b);
+  const auto words = FlagChangeWords(translator, item.Name(), fa.bits.value_or(0), fb.bits.value_or(0));
+  if (fa.bits && fb.bits && !words.first.empty()) return words;
+  return {va, vb};
 }
 
 }  // namespace
@@ -244,9 +272,12 @@ void CliSession::ReportConnectFailure(int result) {
 
 int CliSession::Info() {
   const auto& id = module_->Identification();
-  std::printf("identification:");
-  for (unsigned char b : id) std::printf(" %02x", b);
-  std::printf("\n");
+  std::printf("controller: %s\n", ControllerDescription(module_->Translator(), module_->IdentificationRecord()).c_str());
+  if (options_.verbose) {
+    std::printf("identification:");
+    for (unsigned char b : id) std::printf(" %02x", b);
+    std::printf("\n");
+  }
   TQorConnection* connection = module_->QorConnection();
   if (!connection->LibraryLoaded()) {
     std::printf("port: none\nlibrary: none (offline)\n");
@@ -313,7 +344,8 @@ int CliSession::Dump(const std::string& format) {
   for (Component* c : module_->Components()) {
     auto* n = dynamic_cast<TQorNumber*>(c);
     if (!n) continue;
-    std::printf("%-28s %-46s %s\n", n->Name().c_str(), n->FileKeyName.c_str(), NumberValue(*n).c_str());
+    std::printf("%-28s %-46s %s\n", n->Name().c_str(), n->FileKeyName.c_str(),
+                NumberInWords(module_->Translator(), *n).c_str());
   }
   if (const DisconnectedItems items = FindDisconnectedItems(*module_))
     std::printf("%-28s %-46s %s\n", std::string(kDisconnectedTimeName).c_str(), "",
@@ -398,9 +430,14 @@ int CliSession::Set(const std::string& name, const std::string& value) {
     PrintError(texts_.Get(CliText::NoParameter, {name}));
     return kExitFailure;
   }
-  const auto user = ParseUserValue(value);
+  auto user = ParseUserValue(value);
+  if (!user) user = ChoiceByText(module_->Translator(), n->Name(), value);
   if (!user) {
     PrintError(texts_.Get(CliText::NotANumber, {value}));
+    return kExitFailure;
+  }
+  if (IsChoiceParameter(n->Name()) && !IsOfferedChoice(n->Name(), *user) && !options_.raw) {
+    PrintError(texts_.Get(CliText::NotAChoice, {n->Name(), value, ChoicesText(module_->Translator(), n->Name())}));
     return kExitFailure;
   }
   const StoredValue expected = PredictStoredValue(*n, *user);
@@ -417,7 +454,7 @@ int CliSession::Set(const std::string& name, const std::string& value) {
   }
   change.stored = NumberValue(*n);
   if (changed) WarnOfChange(texts_, n->Name(), change);
-  std::printf("%s = %s\n", n->Name().c_str(), change.stored.c_str());
+  std::printf("%s = %s\n", n->Name().c_str(), NumberInWords(module_->Translator(), *n).c_str());
   return kExitOk;
 }
 
@@ -520,7 +557,8 @@ int CliSession::Diff(const std::string& a, const std::string& b) {
     const bool same = (na && nb) ? *na == *nb : va == vb;
     if (same) continue;
     ++differences;
-    std::printf("%s (%s): %s -> %s\n", n->Name().c_str(), key.c_str(), va.c_str(), vb.c_str());
+    const auto [wa, wb] = DiffInWords(module_->Translator(), *n, first, second, va, vb);
+    std::printf("%s (%s): %s -> %s\n", n->Name().c_str(), key.c_str(), wa.c_str(), wb.c_str());
   }
   PrintMessage(texts_.Get(CliText::ParametersDiffer, {std::to_string(differences)}));
   return kExitOk;

@@ -93,6 +93,11 @@ constexpr const char* kEnglish[] = {
     "load, restore: go on when no restore point can be kept",
     "the USB serial adapters, one a line; * marks the one the\ncontroller answered on last",
     "this communication library cannot list the adapters",
+    "%1: %2 is none of its list's entries (%3): nothing written (--raw writes it anyway)",
+    "with set: write a value no list entry offers (service work)",
+    "with info: the identification record in hex too",
+    "%1 takes %2 argument(s): %3 is not a command",
+    "vzt905-cli --help lists the commands and options",
 };
 static_assert(std::size(kEnglish) == kLastId - kFirstId + 1, "one English text per id");
 

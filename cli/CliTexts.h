@@ -87,10 +87,15 @@ enum class CliText : int {
   UsageWithoutPoint,
   UsagePorts,
   NoAdapterList,
+  NotAChoice,
+  UsageRaw,
+  UsageVerbose,
+  ExtraArgument,
+  SeeHelp,
 };
 
 inline constexpr CliText kFirstCliText = CliText::BeyondLimits;
-inline constexpr CliText kLastCliText = CliText::NoAdapterList;
+inline constexpr CliText kLastCliText = CliText::SeeHelp;
 
 // A message and what fills its placeholders, for code that says what went wrong before the
 // language is known.

@@ -79,6 +79,8 @@ class Parser {
     if (a == "--quiet" || a == "-q") return options_.quiet = true;
     if (a == "--strict") return options_.strict = true;
     if (a == "--without-restore-point") return options_.withoutRestorePoint = true;
+    if (a == "--raw") return options_.raw = true;
+    if (a == "--verbose" || a == "-v") return options_.verbose = true;
     if (a == "--device") {
       Device();
       return true;
@@ -121,6 +123,10 @@ class Parser {
   bool Command() {
     const std::string& a = args_[i_];
     const Arity* found = FindCommand(a);
+    if (!found && !options_.commands.empty() && a.rfind("-", 0) != 0) {
+      const CliCommand& last = options_.commands.back();
+      return Fail(CliText::ExtraArgument, {last.name, std::to_string(last.args.size()), a});
+    }
     if (!found) return Fail(CliText::UnknownArgument, {a});
     CliCommand command;
     command.name = a;
@@ -234,6 +240,8 @@ constexpr HelpEntry kOptionHelp[] = {
     {"--language it|en|pl|es", CliText::UsageLanguage},
     {"--strict", CliText::UsageStrict},
     {"--without-restore-point", CliText::UsageWithoutPoint},
+    {"--raw", CliText::UsageRaw},
+    {"-v, --verbose", CliText::UsageVerbose},
     {"-q, --quiet", CliText::UsageQuiet},
     {"--list-names parameters|values", CliText::UsageListNames},
     {"-h, --help", CliText::UsageHelp},

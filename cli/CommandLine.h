@@ -33,6 +33,8 @@ struct CliOptions {
   bool quiet = false;   // no progress
   bool strict = false;  // a value that would be clamped or rounded is an error
   bool withoutRestorePoint = false;  // load and restore go on when no point can be kept
+  bool raw = false;      // set writes a value no list entry offers
+  bool verbose = false;  // info shows the identification record in hex
   std::optional<int> language;
   NameList listNames = NameList::None;
   std::vector<CliCommand> commands;

@@ -37,7 +37,9 @@ void ProgressOutput::Show(int position, const std::string& text) {
       if (text != last_text_) Redraw(text);
       return;
     case Mode::Lines:
-      if (position / 10 == last_tenth_) return;
+      // A log reads forward: a position that goes back (a step of the work starting its
+      // count again) adds no line.
+      if (position / 10 <= last_tenth_) return;
       last_tenth_ = position / 10;
       std::fprintf(out_, "%s\n", text.c_str());
       std::fflush(out_);

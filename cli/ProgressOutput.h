@@ -6,7 +6,7 @@
 namespace vzt {
 
 // Where the progress of a long operation goes. On a terminal it is one line, redrawn in
-// place; elsewhere (a pipe, a file, a log) a line each time the position enters another
+// place; elsewhere (a pipe, a file, a log) a line each time the position enters a later
 // tenth of the way; quiet, nothing.
 class ProgressOutput {
  public:

@@ -56,7 +56,8 @@ class ProgressLine final : public WaitWindow {
  protected:
   void ShowProgress(int position, const std::u16string& line) override {
     shown_progress_ = true;
-    output_.Show(position, caption_ + " " + message_ + " " + ToUtf8(line));
+    // The message says what goes on; the caption only names the window it would be shown in.
+    output_.Show(position, (message_.empty() ? caption_ : message_) + " " + ToUtf8(line));
   }
 
  private:

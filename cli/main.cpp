@@ -40,7 +40,9 @@ int main(int argc, char** argv) {
     vzt::LoadLanguage(translator, vzt::ChosenLanguage(options.language));
     const vzt::CliTexts texts(&translator);
     if (!parsed) {
-      std::fprintf(stderr, "vzt905-cli: %s\n\n%s", texts.Get(error).c_str(), vzt::UsageText(texts).c_str());
+      // A mistake is said in two lines; the whole usage would scroll it away.
+      std::fprintf(stderr, "vzt905-cli: %s\n%s\n", texts.Get(error).c_str(),
+                   texts.Get(vzt::CliText::SeeHelp).c_str());
       return vzt::kExitUsage;
     }
     std::fputs(vzt::UsageText(texts).c_str(), stdout);

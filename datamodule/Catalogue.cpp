@@ -159,7 +159,7 @@ const std::vector<Row>& Catalogue() {
   Parameter{37, "NVolteAlto",             169, 0xFF, Formula(20, 0, 0, 1000), "s",   0.01, Range(0, 5),      0.36,  0, "NUMERO DI VOLTE ALTO", {}},
   Parameter{38, "NVolteBasso",            170, 0xFF, Formula(20, 0, 0, 1000), "s",   0.01, Range(0, 5),      0.36,  0, "NUMERO DI VOLTE BASSO", {}},
   Parameter{39, "NVolteTri",              171, 0xFF, R(),                     "s",   1,    Range(0, 255),    0,     0, "NUMERO DI VOLTE TRI", {}},
-  Parameter{40, "NRipetizioniOnda",       172, 0xFF, R(),                     "s",   1,    Range(0, 255),    1,     0, "NUMERO RIPETIZIONI ONDA", {}},
+  Parameter{40, "NRipetizioniOnda",       172, 0xFF, R(),                     "",    1,    Range(0, 255),    1,     0, "NUMERO RIPETIZIONI ONDA", {}},
   Parameter{41, "NRipetizioniTri",        173, 0xFF, R(),                     "s",   0.01, Range(0, 255),    0,     0, "NUMERO RIPETIZIONI TRI", {}},
   Parameter{42, "RifLambdaAlMinimo",      199, 0xFF, Formula(5, 0, 0, 255),   "V",   0.01, Range(0.5, 5),    0.55,  0, "RIF LAMBDA MINIMO",
             {{"OnSetData", "RifLambdaAlMinimoSetData"}}},

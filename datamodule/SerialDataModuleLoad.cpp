@@ -166,9 +166,12 @@ bool TSerialDataModule::RefreshFromController(std::string* failedParameter) {
 bool TSerialDataModule::Load(const std::string& fileName, const LoadOptions& options) {
   last_load_ = {};
   auto buffer = std::make_unique<TextBuffer>();
-  if (!decrypt(fileName, *buffer)) {
+  if (const auto read = decrypt(fileName, *buffer); !read) {
     last_load_.stop = LoadOutcome::Stop::FileUnreadable;
-    Message(Text(kTextCannotDecrypt), Text(kTextFileErrorCaption));
+    // Why first (missing, not ours, damaged): the general sentence alone sends people looking
+    // in the wrong place.
+    const std::string why = fileName + ": " + std::string(DescribeContainerFault(read.fault));
+    Message(AnsiToWide(why) + u"\n" + Text(kTextCannotDecrypt), Text(kTextFileErrorCaption));
     return false;
   }
   last_load_.online = connection_->LinkOpen();

@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMetaObject>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -24,6 +26,7 @@
 #include "forms/PageControl.h"
 #include "forms/PlainControl.h"
 #include "forms/ResourceWidgets.h"
+#include "forms/StoredValueNote.h"
 #include "forms/TabSheet.h"
 #include "platform/NumberText.h"
 #include "platform/Timing.h"
@@ -94,6 +97,29 @@ QString RangeText(const TQorNumber& item) {
                                 item.MeasureUnit + ")");
 }
 
+// Where the hint may start: right of the box, and of its unit label when it has one.
+int RightOfUnitLabel(const QWidget& edit) {
+  int right = edit.geometry().right() + 1;
+  if (!edit.parentWidget()) return right;
+  constexpr int kUnitReach = 12;  // the resource puts a unit label 6 pixels right of its box
+  for (auto* label : edit.parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    const QRect g = label->geometry();
+    const bool beside = g.left() >= right && g.left() <= right + kUnitReach && g.top() < edit.geometry().bottom() &&
+                        g.bottom() > edit.geometry().top();
+    if (beside && !label->isHidden()) right = std::max(right, g.right() + 1);
+  }
+  return right;
+}
+
+// Right of the unit label when the page has room there; otherwise left of the box, over the
+// end of its caption, never over the box or its unit.
+int HintLeft(const QWidget& edit, int hintWidth) {
+  const int right = RightOfUnitLabel(edit) + kHintGap;
+  const int room = edit.parentWidget() ? edit.parentWidget()->width() : right + hintWidth;
+  if (right + hintWidth <= room) return right;
+  return std::max(0, edit.x() - kHintGap - hintWidth);
+}
+
 }  // namespace
 
 TFormConfig::TFormConfig(TSerialDataModule& module, QWidget* parent, FormConfigOptions options)
@@ -143,6 +169,25 @@ void TFormConfig::LoadFromResource() {
   SetTabOrders();
   CreateStatusPanels();
   CreatePopupMenu();
+  NoteStoredValues();
+}
+
+// An edit box whose item holds another value than typed says so beside itself at once, and
+// as its tooltip until the next write.
+void TFormConfig::NoteStoredValues() {
+  for (Component* component : Components()) {
+    if (auto* edit = dynamic_cast<TValueEditEx*>(component))
+      edit->OnWritten = [this](TValueEditEx* sender, double typed) { NoteStoredValue(*sender, typed); };
+  }
+}
+
+void TFormConfig::NoteStoredValue(TValueEditEx& edit, double typed) {
+  if (!edit.Value()) return;
+  const QString caption = edit.EditLabel() ? edit.EditLabel()->Caption() : QString();
+  const QString note = StoredValueNote(module_.Translator(), caption, *edit.Value(), typed);
+  edit.setToolTip(note);
+  if (note.isEmpty()) return;
+  QToolTip::showText(edit.mapToGlobal(QPoint(0, edit.height())), note, &edit);
 }
 
 void TFormConfig::ArrangeAligned() {
@@ -384,8 +429,8 @@ void TFormConfig::QorValEditNGiriCambioEnter(Component* sender) {
   auto* hint = Control<TPlainLabel>("LabelLimite");
   if (!edit || !edit->Value() || !hint) return;
   hint->setParent(edit->parentWidget());
-  hint->move(edit->x() + edit->width() + kHintGap, edit->y() + (edit->height() - hint->height()) / 2);
   hint->SetCaption(RangeText(*edit->Value()));
+  hint->move(HintLeft(*edit, hint->width()), edit->y() + (edit->height() - hint->height()) / 2);
   hint->raise();
   hint->show();
 }

@@ -23,6 +23,7 @@ class TFormOndaCostruita;
 class TPageControl;
 class TSerialDataModule;
 class TTranslator;
+class TValueEditEx;
 
 struct FormConfigOptions {
   QSize screen;                                 // the area it may cover; invalid: its screen's available area
@@ -99,6 +100,8 @@ class TFormConfig : public QDialog, public Component {
   void SetTabOrders();
   void CreateStatusPanels();
   void CreatePopupMenu();
+  void NoteStoredValues();
+  void NoteStoredValue(TValueEditEx& edit, double typed);
   void ScaleToScreen();
   void ScaleCaptionSpacings();
   void FitToArea();

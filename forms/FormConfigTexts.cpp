@@ -7,7 +7,9 @@
 #include "components/controls/QorComboBox.h"
 #include "components/controls/QorLabel.h"
 #include "components/controls/ValueEditEx.h"
+#include "components/data/SerialData.h"
 #include "components/translator/Translator.h"
+#include "datamodule/ParameterChoices.h"
 #include "forms/FormConfig.h"
 #include "forms/PlainControl.h"
 #include "forms/TabSheet.h"
@@ -16,17 +18,14 @@ namespace vzt {
 
 namespace {
 
-struct Entries {
-  int first = 0;
-  int count = 0;
-};
+// A check box showing a bit of a flag byte takes its caption from the bit's row of the
+// parameter choices, as a list takes its entries from the parameter's.
+constexpr int kCaptionOfBit = -1;
 
-// Which text goes where, in the order the texts are written. A list's row names its caption
-// label's text and the ids of its entries.
+// Which text goes where, in the order the texts are written.
 struct TextRow {
   int id;
   const char* target;
-  Entries entries = {};
 };
 
 // clang-format off
@@ -43,33 +42,33 @@ const TextRow kTexts[] = {
   {74, "QorLabelDefault"},
   {75, "QorLabelLambda"},
   {76, "QorLabelTPS"},
-  {26, "QorComboTipoAcc",              {27, 6}},
-  {33, "QorComboTipoSegnaleGiri",      {34, 2}},
-  {36, "QorComboTipoCambio",           {37, 3}},
+  {26, "QorComboTipoAcc"},
+  {33, "QorComboTipoSegnaleGiri"},
+  {36, "QorComboTipoCambio"},
   {40, "QorValEditTempCambio"},
   {41, "QorValEditNGiriCambio"},
   {42, "QORValueEditTempoDiCicchetto"},
   {43, "QorValEditTempSovr"},
-  {45, "QorComboCommutatore",          {46, 2}},
-  {48, "QorComboTipoSensore",          {49, 3}},
-  {52, "QorComboTipoTPS",              {53, 6}},
-  {59, "QorComboTipoSonda",            {60, 6}},
+  {45, "QorComboCommutatore"},
+  {48, "QorComboTipoSensore"},
+  {52, "QorComboTipoTPS"},
+  {59, "QorComboTipoSonda"},
   {44, "QorValEditRitardoSonda"},
-  {66, "QorComboTipoEmul",             {67, 3}},
-  {77, "QorCheckBoxAff"},
+  {66, "QorComboTipoEmul"},
+  {kCaptionOfBit, "QorCheckBoxAff"},
   {78, "QorValEditPosAff"},
   {79, "QorValEditTPSAff"},
   {80, "ValueEditTempoAffondata"},
-  {81, "QorCheckBoxCutOff"},
+  {kCaptionOfBit, "QorCheckBoxCutOff"},
   {82, "QorValEditGiriCutOff"},
   {83, "QorValEditPosCutOff"},
-  {84, "QorCheckBoxDef"},
+  {kCaptionOfBit, "QorCheckBoxDef"},
   {85, "QorValEditPosDef"},
   {86, "QorValEditMaxPos"},
   {87, "QorValEditMinPos"},
   {88, "QorCheckBoxFuoriGiri"},
   {89, "QORValueEditExFuoriGiri"},
-  {90, "QorCheckBoxGuidaEco"},
+  {kCaptionOfBit, "QorCheckBoxGuidaEco"},
   {91, "QorValEditIstMinTPS"},
   {107, "LabelTPSAff"},
   {105, "LabelGradi"},
@@ -102,25 +101,33 @@ void SetCaption(Component* target, const QString& text) {
   }
 }
 
-void RefillEntries(Component* target, TTranslator& translator, const Entries& entries) {
+void RefillEntries(Component* target, TTranslator& translator) {
   auto* combo = dynamic_cast<TQorComboBox*>(target);
-  if (!combo) return;
+  if (!combo || !combo->Value()) return;
+  const auto choices = ChoicesOf(combo->Value()->Name());
+  if (!choices) return;
   combo->clear();
-  for (int id = entries.first; id < entries.first + entries.count; ++id) combo->addItem(Text(translator, id));
+  for (int id = choices->first; id < choices->first + choices->count; ++id) combo->addItem(Text(translator, id));
+}
+
+int CaptionId(const TextRow& row, Component* target) {
+  if (row.id != kCaptionOfBit) return row.id;
+  auto* check = dynamic_cast<TQorCheckBox*>(target);
+  if (!check || !check->Value()) return row.id;
+  return FlagBitTextId(check->Value()->Name(), static_cast<int>(check->ConditionValue())).value_or(row.id);
 }
 
 }  // namespace
 
 void ApplyFormConfigTexts(TFormConfig& form, TTranslator& translator) {
   for (const TextRow& row : kTexts) {
-    const QString text = Text(translator, row.id);
     if (form.Name() == row.target) {
-      form.setWindowTitle(text);
+      form.setWindowTitle(Text(translator, row.id));
       continue;
     }
     Component* target = form.FindComponent(row.target);
-    SetCaption(target, text);
-    if (row.entries.count > 0) RefillEntries(target, translator, row.entries);
+    SetCaption(target, Text(translator, CaptionId(row, target)));
+    RefillEntries(target, translator);
   }
 }
 

@@ -27,6 +27,8 @@ const QColor kDarkBlue(0, 0, 155);
 
 const char* const kBoundBoxes[] = {"QorValEditNVolteAlto", "QorValueEditNVolteBasso", "QorValueEditNumeroOnde"};
 
+constexpr int kTextTitle = 455;
+
 struct CaptionText {
   int id;
   const char* control;
@@ -75,6 +77,8 @@ TFormOndaCostruita::~TFormOndaCostruita() { DestroyComponents(); }
 void TFormOndaCostruita::CentreOnScreen() { CentreInArea(this, AvailableArea(this)); }
 
 void TFormOndaCostruita::ApplyTexts(TTranslator& translator) {
+  if (const std::u16string title = translator.GetString(kTextTitle, 0); !title.empty())
+    setWindowTitle(QString::fromStdU16String(title));
   for (const CaptionText& row : kCaptionTexts) {
     const QString text = QString::fromStdU16String(translator.GetString(row.id, 0));
     if (auto* edit = Control<TValueEditEx>(row.control)) {

@@ -11,6 +11,7 @@
 #include "platform/UserFolders.h"
 #include "recorder/CsvText.h"
 #include "recorder/LiveFeed.h"
+#include "session/ParameterWords.h"
 
 namespace vzt {
 
@@ -19,8 +20,13 @@ namespace {
 // Packets come ten times a second; a second without one is a lost link, not jitter.
 constexpr double kGapSeconds = 1.0;
 
-std::string ParameterValue(TQorNumber& item) {
+// A list's entry and a flag byte's ticked boxes in words, as the configuration window shows
+// them.
+std::string ParameterValue(TQorNumber& item, TTranslator* translator) {
   const double value = item.GetDouble();
+  if (std::string words = ChoiceWords(translator, item.Name(), value); !words.empty()) return words;
+  if (std::string words = FlagWords(translator, item.Name(), item.RawValue() & item.DataMask()); !words.empty())
+    return words;
   if (IsConversionError(value))
     return "n.d. (raw " + std::to_string(item.RawValue()) + ")";
   std::string text;
@@ -92,14 +98,16 @@ RecordingInfo DescribeRecording(TSerialDataModule& module, const std::string& po
   RecordingInfo info;
   info.program = std::string("vzt905 ") + VZT_VERSION;
   const auto& record = module.IdentificationRecord();
+  info.controller = ControllerDescription(module.Translator(), record) + " (";
   for (std::size_t i = 0; i < record.size(); ++i) {
     if (i) info.controller += ' ';
     AppendHex(info.controller, std::span(&record[i], 1));
   }
+  info.controller += ")";
   info.port = port;
   info.startWallMs = startWallMs;
   for (Component* c : module.Components())
-    if (auto* n = dynamic_cast<TQorNumber*>(c)) info.parameters.emplace_back(n->Name(), ParameterValue(*n));
+    if (auto* n = dynamic_cast<TQorNumber*>(c)) info.parameters.emplace_back(n->Name(), ParameterValue(*n, module.Translator()));
   return info;
 }
 

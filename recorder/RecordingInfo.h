@@ -11,7 +11,7 @@ namespace vzt {
 // controller on which port, when, and every configuration parameter with its value.
 struct RecordingInfo {
   std::string program;
-  std::string controller;  // identification record, hex bytes
+  std::string controller;  // kind, identification pair and serial number, then the record's hex bytes
   std::string port;
   std::int64_t startWallMs = 0;
   std::vector<std::pair<std::string, std::string>> parameters;  // name, value with unit

@@ -1,15 +1,19 @@
 #include "session/ConfigurationCompare.h"
 
+#include <tuple>
+
 #include "components/data/ConversionError.h"
 #include "components/data/SerialData.h"
 #include "components/storage/MemIniData.h"
 #include "config/Container.h"
 #include "config/TextBuffer.h"
 #include "datamodule/OwnFileKeys.h"
+#include "datamodule/ParameterChoices.h"
 #include "datamodule/SerialDataModule.h"
 #include "platform/NumberText.h"
 #include "platform/StringResources.h"
 #include "session/ParameterCaptions.h"
+#include "session/ParameterWords.h"
 
 namespace vzt {
 
@@ -19,21 +23,16 @@ bool IsConfigurationParameter(const TQorNumber& item) {
   return item.ByAddress && !item.ReadOnly && !item.FileKeyName.empty();
 }
 
-std::string WideToUtf8(const std::u16string& text) {
-  std::string out;
-  for (char16_t c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+// An enumerated parameter by its entries, a flag byte by its check boxes: as the window
+// shows them.
+void PutInWords(ParameterDifference& d, TTranslator* translator, const ParameterValue& a,
+                const ParameterValue& b) {
+  if (IsChoiceParameter(d.name)) {
+    d.a = ChoiceWordsOfText(translator, d.name, d.a);
+    d.b = ChoiceWordsOfText(translator, d.name, d.b);
+  } else if (!FlagBitsOf(d.name).empty() && a.bits && b.bits) {
+    std::tie(d.a, d.b) = FlagChangeWords(translator, d.name, *a.bits, *b.bits);
   }
-  return out;
 }
 
 }  // namespace
@@ -85,9 +84,11 @@ std::vector<ParameterDifference> Differences(TSerialDataModule& module, const Pa
     const bool same = (va.bits && vb.bits) ? *va.bits == *vb.bits
                                            : (!va.bits && !vb.bits && va.text == vb.text);
     if (same) continue;
-    differences.push_back({item->Name(), item->FileKey(),
-                           ParameterCaption(module.Translator(), item->Name()), va.text, vb.text,
-                           item->MeasureUnit});
+    ParameterDifference d{item->Name(), item->FileKey(),
+                          ParameterCaption(module.Translator(), item->Name()), va.text, vb.text,
+                          item->MeasureUnit};
+    PutInWords(d, module.Translator(), va, vb);
+    differences.push_back(std::move(d));
   }
   return differences;
 }
@@ -114,7 +115,7 @@ std::string DifferencesAsText(const std::vector<ParameterDifference>& difference
                               const std::string& headingA, const std::string& headingB) {
   std::string text = "parameter\tkey\t" + headingA + "\t" + headingB + "\tunit\n";
   for (const auto& d : differences)
-    text += WideToUtf8(d.caption) + "\t" + d.key + "\t" + d.a + "\t" + d.b + "\t" + d.unit + "\n";
+    text += Utf8(d.caption) + "\t" + d.key + "\t" + d.a + "\t" + d.b + "\t" + d.unit + "\n";
   return text;
 }
 

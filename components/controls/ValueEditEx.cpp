@@ -33,6 +33,7 @@ TValueEditEx::TValueEditEx(Component* owner, QWidget* parent) : Base(owner, pare
   AdjustHeight();
   parts_.resizer = new TResizer(this, this);
   connect(this, &QLineEdit::textChanged, [this] {
+    SetPending(item_ && text() != shown_);
     if (OnChange) OnChange(this);
   });
   parts_.FollowLabel();
@@ -68,7 +69,20 @@ void TValueEditEx::Loaded() {
 
 // ---------------------------------------------------------------- value
 
-void TValueEditEx::ShowValue(double value) { setText(NumberToText(value)); }
+void TValueEditEx::ShowValue(double value) {
+  shown_ = NumberToText(value);
+  setText(shown_);
+  SetPending(false);  // the same text again changes nothing, so says nothing
+}
+
+// Pale yellow: text that leaving would throw away.
+void TValueEditEx::SetPending(bool pending) {
+  if (pending == pending_) return;
+  pending_ = pending;
+  QPalette colours = palette();
+  colours.setColor(QPalette::Base, pending ? QColor(0xff, 0xf1, 0xa8) : QApplication::palette(this).color(QPalette::Base));
+  setPalette(colours);
+}
 
 void TValueEditEx::ShowItemValue() {
   if (item_) ShowValue(item_->GetDouble());
@@ -88,8 +102,12 @@ bool TValueEditEx::AcquireValue() {
     ShowValue(kept);
     return false;
   }
-  // On success the item's data message shows the value as the item now holds it.
-  return item_->SetData(*typed);
+  if (!item_->SetData(*typed)) return false;
+  // The value as the item now holds it, at once: the item's data message may come later,
+  // and the box must not look unwritten meanwhile.
+  ShowItemValue();
+  if (OnWritten) OnWritten(this, *typed);
+  return true;
 }
 
 void TValueEditEx::CommitByEnter() {

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 #include "components/controls/CaptionedControl.h"
 #include "components/controls/ControlTypes.h"
 #include "components/controls/FocusNeighbours.h"
@@ -43,6 +45,9 @@ class TValueEditEx : public TCaptionedControl<QLineEdit>, public MessageTarget {
   void SetDataDefAspect(TDataDefinedAspect aspect);
   void RefreshDataDefinitionAspect(bool defined);
   bool DataDefined() const { return data_defined_; }
+  // A bound box whose text differs from the value shown last: typed, not yet written. The
+  // box is tinted meanwhile.
+  bool Pending() const { return pending_; }
 
   TAlignment TextAlignment() const { return alignment_; }
   void SetTextAlignment(TAlignment alignment);
@@ -63,6 +68,9 @@ class TValueEditEx : public TCaptionedControl<QLineEdit>, public MessageTarget {
   void FocusPrevControl();
 
   TNotifyEvent OnEnter, OnExit, OnChange;
+  // After a write made from the box, with the number that was typed: the item may hold
+  // another (clamped, rounded, what its byte holds).
+  std::function<void(TValueEditEx* sender, double typed)> OnWritten;
   TKeyEvent OnKeyDown;
   TKeyPressEvent OnKeyPress;
 
@@ -89,6 +97,7 @@ class TValueEditEx : public TCaptionedControl<QLineEdit>, public MessageTarget {
   void CommitByEnter();
   void ShowValue(double value);
   void ShowItemValue();
+  void SetPending(bool pending);
   void DataArrived();
   void FocusAlongChain(QWidget* target, bool next);
 
@@ -99,6 +108,8 @@ class TValueEditEx : public TCaptionedControl<QLineEdit>, public MessageTarget {
   TAlignment alignment_ = taRightJustify;
   bool auto_size_ = false;
   FocusVisit visit_;
+  QString shown_;
+  bool pending_ = false;
 };
 
 }  // namespace vzt

@@ -22,6 +22,7 @@ class AboutBoxTest : public AppFixture {
   struct Seen {
     QString caption, productName, version;
     bool picture = false;
+    QString notice;
   };
 
   Seen OpenAbout() {
@@ -31,6 +32,7 @@ class AboutBoxTest : public AppFixture {
                                                  seen.caption = box.windowTitle();
                                                  seen.productName = box.ProductName()->text();
                                                  seen.version = box.Version()->text();
+                                                 seen.notice = box.Copyright()->text();
                                                  seen.picture = !box.AboutImage()->pixmap().isNull();
                                                });
     EXPECT_TRUE(shown);
@@ -49,11 +51,26 @@ TEST_F(AboutBoxTest, ShowsTheTitleAndTheProgramFilesVersion) {
   EXPECT_TRUE(QApplication::windowIcon().isNull()) << "the program keeps its own icon";
 }
 
-TEST_F(AboutBoxTest, VersionWordFollowsTheLanguage) {
-  StoreLanguage(1);
-  Create();
-  ShowMain();
-  EXPECT_EQ(OpenAbout().version, "Version  " VZT_EXPECTED_VERSION);
+TEST_F(AboutBoxTest, VersionWordAndNoticeFollowTheLanguage) {
+  const struct {
+    int language;
+    const char* version;
+    const char* notice;
+  } cases[] = {
+      {0, "Versione  " VZT_EXPECTED_VERSION, "Strumento di assistenza per la centralina lambda a gas."},
+      {1, "Version  " VZT_EXPECTED_VERSION, "Service tool for the gas lambda controller."},
+      {2, "Wersja  " VZT_EXPECTED_VERSION, "Narzędzie serwisowe sterownika lambda instalacji gazowej."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    StoreLanguage(c.language);
+    Create();
+    ShowMain();
+    const Seen seen = OpenAbout();
+    EXPECT_EQ(seen.version, QString::fromUtf8(c.version));
+    EXPECT_TRUE(seen.notice.startsWith(QString::fromUtf8(c.notice))) << seen.notice.toStdString();
+    Destroy();
+  }
 }
 
 struct BrandingCase {

@@ -95,6 +95,9 @@ TEST_P(ConnectTest, ConnectCommandReportsTheResult) {
   PanelStatusBar& bar = *form->StatusBar();
   EXPECT_EQ(bar.PanelText(0), Text(GetParam().connected ? 9 : 10));
   EXPECT_EQ(bar.PanelText(1), GetParam().connected ? "PORT: USB" : "");
+  // The controller by kind, pair and serial number; its record's hex on the line below.
+  EXPECT_EQ(bar.toolTip().contains(" 36/24, "), GetParam().connected) << bar.toolTip().toStdString();
+  EXPECT_EQ(bar.toolTip().contains("\n08"), GetParam().connected) << bar.toolTip().toStdString();
   EXPECT_EQ(form->Action("ActionConnect")->isEnabled(), !GetParam().connected);
   EXPECT_EQ(form->Action("ActionDisconnect")->isEnabled(), GetParam().connected);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -188,6 +191,11 @@ TEST_F(CommandsTest, SaveThenLoadRestoresTheControllerAndTheRefresherState) {
   PressShortcut(Qt::Key_F2);
   ASSERT_TRUE(std::filesystem::exists(simulator.PathOf("saved.vmx")));
   EXPECT_TRUE(RefresherSettlesAt(true));
+  // A save says where it went: the wait window alone flashes by too fast to read.
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].icon, MessageIcon::Information);
+  EXPECT_EQ(boxes[0].text, Text(453).arg(fileName));
+  boxes.clear();
 
   ASSERT_TRUE(N("GiriCutOff").SetInt(1000));
   ASSERT_TRUE(N("TempoSovrapposizione").SetDouble(0.2));
@@ -221,7 +229,11 @@ TEST_F(CommandsTest, FileCommandsReportTheirFailures) {
   std::ofstream(simulator.PathOf("junk.vmx")) << "not a configuration file";
   fileName = QString::fromStdString(simulator.PathOf("junk.vmx"));
   PressShortcut(Qt::Key_F3);
-  ExpectOneError(Text(98), Text(97), MessageOwner::Application);
+  ASSERT_EQ(boxes.size(), 1u);
+  // Why first, naming the file; then the general sentence.
+  EXPECT_TRUE(boxes[0].text.startsWith(fileName + ": ")) << boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes[0].text.endsWith("\n" + Text(98))) << boxes[0].text.toStdString();
+  EXPECT_EQ(boxes[0].icon, MessageIcon::Error);
   EXPECT_EQ(N("GiriCutOff").GetInt(), before);
   EXPECT_TRUE(RefresherSettlesAt(true));
 }

@@ -150,10 +150,12 @@ const TextRow kTexts[] = {
   {100, Where::WaveDialog, "QorValueEditNVolteBasso", Part::Label},
   {101, Where::WaveDialog, "QorValueEditNumeroOnde", Part::Label},
   {102, Where::WaveDialog, "LabelTempoTristate"},
+  {455, Where::WaveDialog, "FormOndaCostruita"},
 
   {1,   Where::AboutBox, "AboutBox"},
   {1,   Where::AboutBox, "ProductName"},
   {150, Where::AboutBox, "Version", Part::VersionWord},
+  {454, Where::AboutBox, "Copyright"},
 
   {9,   Where::SharedText, "TextConnected"},
   {10,  Where::SharedText, "TextNotConnected"},
@@ -186,7 +188,7 @@ const TextRow kTexts[] = {
   {21,  Where::MessageBox, "erase", Part::Message},
   {96,  Where::MessageBox, "file not replaceable", Part::Message},
   {97,  Where::MessageBox, "file not replaceable"},
-  {98,  Where::MessageBox, "file unreadable", Part::Message},
+  {98,  Where::MessageBox, "file unreadable", Part::Line, 1},  // after the cause
   {97,  Where::MessageBox, "file unreadable"},
 };
 // clang-format on
@@ -226,6 +228,8 @@ QString ListText(const QComboBox& combo) {
 
 // What a control of a window made from a resource shows.
 QString ControlText(const Component& window, const TextRow& row) {
+  if (const auto* self = dynamic_cast<const QWidget*>(&window); self && window.Name() == row.target)
+    return self->windowTitle();
   Component* control = window.FindComponent(row.target);
   if (row.part == Part::Label) {
     const TChildLabel* label = CaptionLabel(control);
@@ -317,6 +321,7 @@ class InterfaceTextsTest : public AppFixture {
     const std::string target = row.target;
     if (target == "AboutBox") return box.windowTitle();
     if (target == "ProductName") return box.ProductName()->text();
+    if (target == "Copyright") return box.Copyright()->text();
     const QString line = box.Version()->text();  // the word, two spaces, the version
     if (target == "Version") return line.left(line.lastIndexOf("  "));
     return Missing(row);

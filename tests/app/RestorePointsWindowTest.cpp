@@ -293,7 +293,8 @@ TEST_F(RestorePointsWindowTest, AFileThatCannotBeReadIsOneMessageAndNoCheck) {
   host.messages.clear();
   feature->LoadFile((folder / "missing.qcf").string(), nullptr);
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text, Text(98));
+  // The cause first, then the general sentence.
+  EXPECT_TRUE(host.messages[0].text.ends_with(u": the file does not exist\n" + Text(98)));
   EXPECT_EQ(link.Count("Write"), 0);
 }
 

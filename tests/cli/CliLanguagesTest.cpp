@@ -110,16 +110,15 @@ TEST_F(CliLanguagesTest, MessagesWithoutAControllerSpeakTheChosenLanguage) {
       {{"--offline", "record", Path("r.csv")}, 1, "error: ",
        {"record richiede una centralina", "record needs a controller", "record wymaga sterownika",
         "record necesita una centralita"}},
+      {{"info", "--bogus"}, 2, "vzt905-cli: ",
+       {"comando o opzione sconosciuti: --bogus", "unknown command or option: --bogus",
+        "nieznane polecenie lub opcja: --bogus", "comando u opción desconocidos: --bogus"}},
       {{"info", "bogus"}, 2, "vzt905-cli: ",
-       {"comando o opzione sconosciuti: bogus", "unknown command or option: bogus", "nieznane polecenie lub opcja: bogus",
-        "comando u opción desconocidos: bogus"}},
-      // The help after a mistake: names of commands and options as typed, headings translated.
-      {{"bogus"}, 2, "  info                     ",
-       {"connette; mostra", "connect; show", "połącz; pokaż", "conecta; muestra"}},
-      // The link-lost bound, on the second line of live's description.
-      {{"bogus"}, 2, std::string(27, ' '),
-       {"senza dati per 3 s il collegamento", "without data for 3 s the link is lost: exit status 1",
-        "bez danych przez 3 s połączenie jest", "sin datos durante 3 s el enlace se da"}},
+       {"info vuole 0 argomento/i: bogus non è un comando", "info takes 0 argument(s): bogus is not a command",
+        "info wymaga 0 argumentu(ów): bogus nie jest poleceniem", "info necesita 0 argumento(s): bogus no es un comando"}},
+      // After a mistake, where the help is rather than the whole of it.
+      {{"bogus"}, 2, "vzt905-cli --help ",
+       {"elenca i comandi", "lists the commands", "wymienia polecenia", "enumera los comandos"}},
   };
   Check(cases);
 }
@@ -142,6 +141,23 @@ TEST_F(CliLanguagesTest, AVerifiedLoadSaysSoInTheChosenLanguage) {
   Check(cases);
 }
 
+// The help: names of commands and options as typed, headings translated, the link-lost
+// bound on the second line of live's description.
+TEST_F(CliLanguagesTest, HelpIsInTheLanguage) {
+  const std::array<std::array<const char*, 2>, 4> says = {{
+      {"connette; mostra", "senza dati per 3 s il collegamento"},
+      {"connect; show", "without data for 3 s the link is lost: exit status 1"},
+      {"połącz; pokaż", "bez danych przez 3 s połączenie jest"},
+      {"conecta; muestra", "sin datos durante 3 s el enlace se da"},
+  }};
+  for (std::size_t i = 0; i < kCodes.size(); ++i) {
+    const SplitRun run = Cli({"--language", kCodes[i], "--help"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(LineWith(run.out, says[i][0]).rfind("  info                     ", 0), 0u) << run.out;
+    EXPECT_EQ(LineWith(run.out, says[i][1]).rfind(std::string(27, ' '), 0), 0u) << run.out;
+  }
+}
+
 // Without the language library every message is the English one, never an empty line.
 TEST_F(CliLanguagesTest, WithoutTheLanguageLibraryMessagesAreEnglish) {
   const fs::path alone = fs::path(folder) / "alone";
@@ -161,8 +177,9 @@ TEST_F(CliLanguagesTest, WithoutTheLanguageLibraryMessagesAreEnglish) {
 
   const SplitRun usage = Cli(program, {"--language", "es", "bogus"});
   EXPECT_EQ(usage.exit_code, 2);
-  EXPECT_EQ(usage.err.rfind("vzt905-cli: unknown command or option: bogus\n\nusage: vzt905-cli", 0), 0u) << usage.err;
-  EXPECT_NE(usage.err.find("\ncommands:\n  info                     connect; show"), std::string::npos) << usage.err;
+  EXPECT_EQ(usage.err, "vzt905-cli: unknown command or option: bogus\nvzt905-cli --help lists the commands and options\n");
+  const SplitRun help = Cli(program, {"--language", "es", "--help"});
+  EXPECT_NE(help.out.find("\ncommands:\n  info                     connect; show"), std::string::npos) << help.out;
 }
 
 }  // namespace

@@ -118,8 +118,72 @@ TEST_F(CliTest, UsageMistakesRunNothing) {
   for (const Case& c : cases) {
     const ProgramRun run = Cli(c.args);
     EXPECT_EQ(run.exit_code, c.exit) << run.output;
-    EXPECT_TRUE(Contains(run.output, "usage: vzt905-cli")) << run.output;
+    // A mistake is said in two lines, not drowned in the whole usage.
+    if (c.exit == 0) {
+      EXPECT_TRUE(Contains(run.output, "usage: vzt905-cli")) << run.output;
+    } else {
+      EXPECT_EQ(Lines(run.output).size(), 2u) << run.output;
+    }
   }
+  const ProgramRun extra = Cli({"--offline", "get", "GiriCutOff", "TipoCambio"});
+  EXPECT_EQ(extra.output, "vzt905-cli: get takes 1 argument(s): TipoCambio is not a command\n"
+                          "vzt905-cli --help lists the commands and options\n");
+}
+
+// A file that cannot be loaded says why first, naming it; the general sentence follows.
+TEST_F(CliTest, LoadOfAMissingFileSaysTheCauseFirst) {
+  const ProgramRun run = Cli({"--offline", "load", Path("missing.vmx")});
+  EXPECT_EQ(run.exit_code, 1) << run.output;
+  const auto cause = run.output.find(Path("missing.vmx") + ": the file does not exist\n");
+  const auto general = run.output.find("could not be written or read");
+  ASSERT_NE(cause, std::string::npos) << run.output;
+  ASSERT_NE(general, std::string::npos) << run.output;
+  EXPECT_LT(cause, general) << run.output;
+}
+
+// A list's parameter takes an entry's text in any case and language; a number none of its
+// entries offers is refused unless --raw; `get` keeps printing the number for scripts.
+TEST_F(CliTest, SetTakesAListEntryByItsText) {
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"set", "TipoCambio", "partenza a GAS", "get", "TipoCambio"}, 0, "TipoCambio = 2 (Start on Gas)\n2\n"},
+      {{"set", "tipo cambio", "PRZY ZWALNIANIU"}, 0, "TipoCambio = 0 (Deceleration)\n"},
+      {{"set", "TipoCambio", "5"}, 1,
+       "error: TipoCambio: 5 is none of its list's entries (0 (Deceleration), 1 (Acceleration), 2 (Start on Gas))"},
+      {{"set", "TipoCambio", "1.5"}, 1, "is none of its list's entries"},
+      {{"set", "TipoCambio", "Fast"}, 1, "error: Fast is not a number"},
+      {{"--raw", "set", "TipoCambio", "3", "get", "TipoCambio"}, 0, "TipoCambio = 3\n3\n"},
+      {{"set", "FlagConfigurazione", "37"}, 0, "FlagConfigurazione = 37 (Enable Full Throttle, Cut-Off)\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "--offline");
+    const ProgramRun run = Cli(args);
+    EXPECT_EQ(run.exit_code, c.exit) << run.output;
+    EXPECT_TRUE(Contains(run.output, c.says)) << run.output;
+  }
+}
+
+// diff and dump show lists and flag bytes in words; the ini form keeps the numbers.
+TEST_F(CliTest, DiffAndDumpSayListsAndCheckBoxesInWords) {
+  ASSERT_EQ(Cli({"--offline", "save", Path("a.qcf")}).exit_code, 0);
+  ASSERT_EQ(Cli({"--offline", "set", "TipoCambio", "0", "set", "FlagConfigurazione", "36", "save", Path("b.qcf")}).exit_code,
+            0);
+  const ProgramRun diff = Cli({"diff", Path("a.qcf"), Path("b.qcf")});
+  ASSERT_EQ(diff.exit_code, 0) << diff.output;
+  EXPECT_TRUE(Contains(diff.output, "TipoCambio (TIPO CAMBIO): 1 (Acceleration) -> 0 (Deceleration)\n")) << diff.output;
+  EXPECT_TRUE(Contains(diff.output, "FlagConfigurazione (FLAG DI CONFIGURAZIONE): Cut-Off: off -> Cut-Off: on\n"))
+      << diff.output;
+
+  const ProgramRun dump = Cli({"--offline", "--language", "it", "dump"});
+  EXPECT_TRUE(Contains(dump.output, "1 (Accelerazione)\n")) << dump.output;
+  EXPECT_TRUE(Contains(dump.output, "32 (-)\n")) << dump.output;
+  const ProgramRun ini = Cli({"--offline", "dump", "--format", "ini"});
+  EXPECT_TRUE(Contains(ini.output, "TIPO CAMBIO=1\r\n")) << ini.output;
 }
 
 TEST_F(CliTest, OfflineEditsStayInTheProgram) {
@@ -283,14 +347,26 @@ TEST_F(CliTest, SetSaysWhenTheStoredValueDiffers) {
 }
 
 TEST_F(CliTest, ValuesTheControllerCannotTakeAreNotWritten) {
-  for (const char* strict : {"--offline", "--strict"}) {
-    for (const auto& [name, typed, shown] : {std::tuple{"GiriCutOff", "0", "0 RPM"}, std::tuple{"TipoSensore", "1.5", "1.5"}}) {
-      const SplitRun run = CliSplit({"--offline", strict, "set", name, typed});
-      EXPECT_EQ(run.exit_code, 1) << name;
-      EXPECT_EQ(run.out, "") << name;
-      EXPECT_EQ(run.err, std::string("error: ") + name + ": " + shown +
-                             " is not a value the controller can take: nothing written\n");
-    }
+  struct Case {
+    const char* option;  // besides --offline
+    const char* name;
+    const char* typed;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"--strict", "GiriCutOff", "0", "GiriCutOff: 0 RPM is not a value the controller can take: nothing written"},
+      {"--quiet", "GiriCutOff", "0", "GiriCutOff: 0 RPM is not a value the controller can take: nothing written"},
+      {"--quiet", "TipoSensore", "1.5",
+       "TipoSensore: 1.5 is none of its list's entries (0 (Landi Renzo), 1 (Q.O.R.), 2 (0 - 90 OHM)): nothing written "
+       "(--raw writes it anyway)"},
+      // Past the list, the table of the conversion still has no byte for it.
+      {"--raw", "TipoSensore", "1.5", "TipoSensore: 1.5 is not a value the controller can take: nothing written"},
+  };
+  for (const Case& c : cases) {
+    const SplitRun run = CliSplit({"--offline", c.option, "set", c.name, c.typed});
+    EXPECT_EQ(run.exit_code, 1) << c.error;
+    EXPECT_EQ(run.out, "") << c.error;
+    EXPECT_EQ(run.err, std::string("error: ") + c.error + "\n");
   }
 }
 
@@ -445,7 +521,10 @@ TEST_F(CliControllerTest, InfoAndDumpReadTheController) {
   Start();
   const ProgramRun info = Run({"info"});
   ASSERT_EQ(info.exit_code, 0) << info.output;
-  EXPECT_TRUE(Contains(info.output, "identification: 08 24 18 00 00 00\n"));
+  EXPECT_TRUE(Contains(info.output, "controller: kind 8, identification 36/24, serial 0\n")) << info.output;
+  EXPECT_FALSE(Contains(info.output, "identification: ")) << "the hex is for --verbose";
+  const ProgramRun verbose = Run({"--verbose", "info"});
+  EXPECT_TRUE(Contains(verbose.output, "identification: 08 24 18 00 00 00\n")) << verbose.output;
   EXPECT_TRUE(Contains(info.output, "port: USB\n"));
   EXPECT_TRUE(Contains(info.output, "library: 4.10.0."));
 
@@ -547,8 +626,10 @@ class CliProgressTest : public CliControllerTest {
 TEST_F(CliProgressTest, OffATerminalALinePerTenthOfTheWay) {
   const SplitRun run = Info({}, ErrorSink::Pipe);
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_TRUE(Contains(run.out, "identification: "));
+  EXPECT_TRUE(Contains(run.out, "controller: "));
   EXPECT_FALSE(Contains(run.err, "\r")) << run.err;
+  // The message alone: the wait window's caption before it made "Connecting Reading...".
+  EXPECT_FALSE(Contains(run.err, "Connecting Reading")) << run.err;
   std::vector<int> tenths;
   for (const std::string& line : Lines(run.err)) {
     const int p = Percentage(line);
@@ -556,7 +637,8 @@ TEST_F(CliProgressTest, OffATerminalALinePerTenthOfTheWay) {
     tenths.push_back(p / 10);
   }
   EXPECT_GE(tenths.size(), 4u) << run.err;
-  for (std::size_t i = 1; i < tenths.size(); ++i) EXPECT_NE(tenths[i], tenths[i - 1]) << run.err;
+  // A log reads forward: never 0, 10, 0 %.
+  for (std::size_t i = 1; i < tenths.size(); ++i) EXPECT_GT(tenths[i], tenths[i - 1]) << run.err;
 }
 
 TEST_F(CliProgressTest, OnATerminalOneLineUpdatedInPlace) {
@@ -584,7 +666,7 @@ TEST_F(CliProgressTest, QuietShowsNoProgress) {
   for (ErrorSink sink : {ErrorSink::Pipe, ErrorSink::Terminal}) {
     const SplitRun run = Info({"--quiet"}, sink);
     EXPECT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_TRUE(Contains(run.out, "identification: "));
+    EXPECT_TRUE(Contains(run.out, "controller: "));
     EXPECT_EQ(run.err, "");
   }
 }

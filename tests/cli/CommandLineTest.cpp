@@ -71,7 +71,9 @@ TEST(CommandLineTest, MistakesAreNamed) {
       {{"live", "--count", ""}, "--count needs a number from 1 up"},
       {{"set", "GiriCutOff", "--strict"}, "set needs 2 argument(s)"},
       {{"--quiet"}, "no command given"},
-      {{"--verbose", "info"}, "unknown command or option: --verbose"},
+      {{"--verbatim", "info"}, "unknown command or option: --verbatim"},
+      {{"get", "GiriCutOff", "TipoCambio"}, "get takes 1 argument(s): TipoCambio is not a command"},
+      {{"info", "dump", "verbose"}, "dump takes 0 argument(s): verbose is not a command"},
   };
   for (const Case& c : cases) {
     CliOptions options;

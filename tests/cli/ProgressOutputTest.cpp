@@ -68,8 +68,9 @@ TEST(ProgressOutputTest, ModeFollowsWhereTheOutputGoes) {
   EXPECT_EQ(ProgressOutput::ModeFor(terminal.File(), true), ProgressOutput::Mode::Quiet);
 }
 
-// Off a terminal, a line each time the position enters another tenth of the way: never two
-// lines for one tenth, and none lost when the position jumps past a multiple of ten.
+// Off a terminal, a line each time the position enters a later tenth of the way: never two
+// lines for one tenth, none lost when the position jumps past a multiple of ten, and none
+// when it goes back (a log that read 0, 10, 0 % would look like a failure).
 TEST(ProgressOutputTest, OffATerminalALinePerTenthAtMost) {
   struct Case {
     std::vector<int> positions;
@@ -79,8 +80,8 @@ TEST(ProgressOutputTest, OffATerminalALinePerTenthAtMost) {
       {{0, 3, 9, 10, 15, 19, 20}, "0\n10\n20\n"},
       {{5, 14, 27, 33, 48, 52, 69, 71, 86, 99, 100}, "5\n14\n27\n33\n48\n52\n69\n71\n86\n99\n100\n"},
       {{70, 70, 70}, "70\n"},
-      {{0, 10, 0, 10}, "0\n10\n0\n10\n"},  // a second pass over the same tenths
-      {{250, 4}, "250\n4\n"},              // the byte position wrapped
+      {{0, 10, 0, 10, 20}, "0\n10\n20\n"},  // a step that starts its count again
+      {{250, 4}, "250\n"},                  // the byte position wrapped
   };
   for (const Case& c : cases) {
     Sink pipe(test::ErrorSink::Pipe);
@@ -171,12 +172,13 @@ TEST(ProgressOutputTest, MessagesStartALineOfTheirOwn) {
     window->SetProgress(50, true);
   }
   EXPECT_EQ(terminal.Text(),
-            "\rSalvataggio File 40% completato\033[K\nerror: Errore: Disco pieno\n"
-            "\rSalvataggio File 50% completato\033[K\n");
+            "\rFile 40% completato\033[K\nerror: Errore: Disco pieno\n"
+            "\rFile 50% completato\033[K\n");
 }
 
 // An operation that ran to its last item with nothing to say ends at 100%; one that stopped
-// early or told of a fault ends where it stopped.
+// early or told of a fault ends where it stopped. Each line says the message, not the caption
+// of the window that would show it.
 TEST(ProgressOutputTest, AFinishedOperationEndsAtOneHundred) {
   struct Case {
     const char* what;
@@ -185,9 +187,9 @@ TEST(ProgressOutputTest, AFinishedOperationEndsAtOneHundred) {
     const char* lines;
   };
   const Case cases[] = {
-      {"ran to the last item", {0, 50, 98}, false, "C M 0% ok\nC M 50% ok\nC M 98% ok\nC M 100% ok\n"},
-      {"stopped half way", {0, 50}, false, "C M 0% ok\nC M 50% ok\n"},
-      {"a fault told at the end", {0, 98}, true, "C M 0% ok\nerror: E: x\nC M 98% ok\n"},
+      {"ran to the last item", {0, 50, 98}, false, "M 0% ok\nM 50% ok\nM 98% ok\nM 100% ok\n"},
+      {"stopped half way", {0, 50}, false, "M 0% ok\nM 50% ok\n"},
+      {"a fault told at the end", {0, 98}, true, "M 0% ok\nerror: E: x\nM 98% ok\n"},
       {"never counted", {}, false, ""},
   };
   for (const Case& c : cases) {

@@ -82,13 +82,16 @@ TEST_F(RecordTest, RowsCarryTheirPacketAndTheHeaderTheControllersSettings) {
 
   const Recording r = ReadRecording(path);
   ASSERT_TRUE(r.Complete()) << r.errorLine << ": " << r.error;
-  EXPECT_EQ(r.info.controller.rfind("08 24 18 00 00 00", 0), 0u) << r.info.controller;
+  // The controller in words, its record's hex after them.
+  EXPECT_NE(r.info.controller.find(" 36/24, "), std::string::npos) << r.info.controller;
+  EXPECT_TRUE(r.info.controller.ends_with(" 0 (08 24 18 00 00 00 00 00 00 00 00 00 00 00 00 00)")) << r.info.controller;
   EXPECT_NE(r.info.port.find(simulator.LinkPath()), std::string::npos) << r.info.port;
   std::map<std::string, std::string> parameters(r.info.parameters.begin(), r.info.parameters.end());
   EXPECT_EQ(parameters["GiriCutOff"], "2000 RPM");
-  // What the controller holds, as `get` reads it back.
-  for (const char* name : {"RifLambdaAlMinimo", "TipoSondaLambda", "PosizioneDefault", "TemperaturaPerCambio"})
+  // What the controller holds, as `get` reads it back; a list's value with its entry after it.
+  for (const char* name : {"RifLambdaAlMinimo", "PosizioneDefault", "TemperaturaPerCambio"})
     EXPECT_EQ(Cli({"get", name}).output, parameters[name] + "\n") << name;
+  EXPECT_EQ(Cli({"get", "TipoSondaLambda"}).output + parameters["TipoSondaLambda"], "0\n0 (0÷1 Volt)");
   EXPECT_GT(parameters.size(), 60u);
 
   // Ten packets a second, a little less when a pass comes late.

@@ -183,7 +183,7 @@ TEST_F(RestorePointsCliTest, UnwritableFolderDoesNotStopAConnect) {
   setenv("XDG_DATA_HOME", blocked.c_str(), 1);
   const SplitRun info = Run({"info", "dump"});
   EXPECT_EQ(info.exit_code, 0) << info.err;
-  EXPECT_TRUE(Contains(info.out, "identification: 08 24 18")) << info.out;
+  EXPECT_TRUE(Contains(info.out, "controller: kind 8, identification 36/24")) << info.out;
   EXPECT_TRUE(Contains(info.err, "warning: restore points are off: ")) << info.err;
   // Said once, however many actions would have kept one.
   EXPECT_EQ(info.err.find("restore points are off"), info.err.rfind("restore points are off"));

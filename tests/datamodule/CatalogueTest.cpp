@@ -283,7 +283,7 @@ std::vector<Entry> Catalogue() {
     Param(37, "NVolteAlto",            169, 0xFF, Formula(20, 0, 0, 1000),    "s",  0.01, In(0, 5),      0.36, 0, "NUMERO DI VOLTE ALTO"),
     Param(38, "NVolteBasso",           170, 0xFF, Formula(20, 0, 0, 1000),    "s",  0.01, In(0, 5),      0.36, 0, "NUMERO DI VOLTE BASSO"),
     Param(39, "NVolteTri",             171, 0xFF, Plain(),                    "s",  1,    In(0, 255),    0,    0, "NUMERO DI VOLTE TRI"),
-    Param(40, "NRipetizioniOnda",      172, 0xFF, Plain(),                    "s",  1,    In(0, 255),    1,    0, "NUMERO RIPETIZIONI ONDA"),
+    Param(40, "NRipetizioniOnda",      172, 0xFF, Plain(),                    "",   1,    In(0, 255),    1,    0, "NUMERO RIPETIZIONI ONDA"),
     Param(41, "NRipetizioniTri",       173, 0xFF, Plain(),                    "s",  0.01, In(0, 255),    0,    0, "NUMERO RIPETIZIONI TRI"),
     Param(42, "RifLambdaAlMinimo",     199, 0xFF, Volts(),                    "V",  0.01, In(0.5, 5),    0.55, 0, "RIF LAMBDA MINIMO",
           {{"OnSetData", "RifLambdaAlMinimoSetData"}}),

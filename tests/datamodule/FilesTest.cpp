@@ -10,6 +10,7 @@
 #include "components/translator/Translator.h"
 #include "config/Container.h"
 #include "datamodule/OwnFileKeys.h"
+#include "platform/StringResources.h"
 #include "platform/Library.h"
 
 using namespace vzt;
@@ -167,7 +168,10 @@ TEST_F(FilesTest, UnreadableFilesChangeNothing) {
     host.messages.clear();
     EXPECT_FALSE(module->Load(file.string()));
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, Text(98));
+    // Why first, naming the file; the general sentence after it.
+    const std::u16string& text = host.messages[0].text;
+    EXPECT_EQ(text.rfind(AnsiToWide(file.string() + ": the file "), 0), 0u);
+    EXPECT_TRUE(text.ends_with(u"\n" + Text(98)));
     EXPECT_EQ(host.messages[0].caption, Text(97));
   }
   EXPECT_EQ(link.Count("Write"), 0);

@@ -155,6 +155,64 @@ TEST_F(FormConfigEndToEndTest, EveryVisibleParameterReachesTheController) {
   }
 }
 
+// A value stored other than typed is said beside the box, in the command-line tool's words,
+// naming what the box now shows; a value stored as typed says nothing.
+TEST_F(FormConfigEndToEndTest, AValueStoredOtherThanTypedIsSaid) {
+  CreateConnected();
+  ShowWindow();
+  ApplyEnglish();
+  struct NoteCase {
+    const char* box;
+    const char* typed;
+    const char* says;  // null: no note
+  };
+  const NoteCase cases[] = {
+      {"QorValEditTempCambio", "100", "Changeover Temperature: 100 °C is beyond the limits (0 to 40 °C); stored 40 °C"},
+      {"QorValEditNGiriCambio", "2550", "Changeover RPM: 2550 RPM is not on the parameter's step; stored "},
+      {"QorValEditRitardoSonda", "7", "Lambda Reading Delay: 7 s is not on the parameter's step; stored "},
+      {"QorValEditTempSovr", "0.6", nullptr},
+  };
+  for (const NoteCase& c : cases) {
+    SCOPED_TRACE(c.box);
+    auto& box = Control<TValueEditEx>(c.box);
+    ShowPageOf(box);
+    TypeAndEnter(box, c.typed);
+    if (!c.says) {
+      EXPECT_EQ(box.toolTip(), "");
+      continue;
+    }
+    EXPECT_TRUE(box.toolTip().startsWith(QString::fromUtf8(c.says))) << box.toolTip().toStdString();
+    EXPECT_TRUE(box.toolTip().endsWith(box.text() + " " + QString::fromStdString(box.Value()->MeasureUnit)))
+        << box.toolTip().toStdString() << " / " << box.text().toStdString();
+  }
+}
+
+// Typed text not yet written tints the box until Enter writes it or leaving puts the value
+// back.
+TEST_F(FormConfigEndToEndTest, TypedTextIsTintedUntilWrittenOrLeft) {
+  CreateConnected();
+  ShowWindow();
+  auto& box = Control<TValueEditEx>("QorValEditTempSovr");
+  ShowPageOf(box);
+  const QColor plain = box.palette().color(QPalette::Base);
+  Focus(box);
+  box.selectAll();
+  QTest::keyClicks(&box, "0.7");
+  EXPECT_TRUE(box.Pending());
+  EXPECT_NE(box.palette().color(QPalette::Base), plain);
+  QTest::keyClick(&box, Qt::Key_Return);
+  EXPECT_FALSE(box.Pending());
+  EXPECT_EQ(box.palette().color(QPalette::Base), plain);
+
+  Focus(box);
+  box.selectAll();
+  QTest::keyClicks(&box, "0.9");
+  EXPECT_TRUE(box.Pending());
+  Focus(Control<QWidget>("QorComboTipoAcc"));
+  EXPECT_FALSE(box.Pending());
+  EXPECT_EQ(box.text(), "0.7");
+}
+
 TEST_F(FormConfigEndToEndTest, ChangeoverModeTwoShowsThePrimingTimeInstead) {
   CreateConnected();
   ShowWindow();

@@ -142,6 +142,7 @@ struct HintCase {
   char separator;
   const char* text;
   const char* leaveTo;
+  const char* unit;  // the unit label beside the box, if any
 };
 
 void PrintTo(const HintCase& c, std::ostream* os) { *os << c.box; }
@@ -160,18 +161,24 @@ TEST_P(HintTest, EnteringABoxShowsItsRangeBesideIt) {
   EXPECT_TRUE(hint.isVisible());
   EXPECT_EQ(hint.text(), QString::fromUtf8(c.text));
   EXPECT_EQ(hint.parentWidget(), box.parentWidget());
-  EXPECT_EQ(hint.x(), box.x() + box.width() + 15);
+  // Beside the box on its row, within the page, covering neither the box nor its unit label.
+  const QWidget* unit = c.unit ? &Control<QWidget>(c.unit) : nullptr;
+  EXPECT_TRUE(box.parentWidget()->rect().contains(hint.geometry()));
+  EXPECT_FALSE(hint.geometry().intersects(box.geometry()));
+  if (unit) {
+    EXPECT_FALSE(hint.geometry().intersects(unit->geometry()));
+  }
   EXPECT_EQ(hint.y(), box.y() + (box.height() - hint.height()) / 2);
   Focus(Control<QWidget>(c.leaveTo));
   EXPECT_FALSE(hint.isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, HintTest,
-                         ::testing::Values(HintCase{"QorValEditNGiriCambio", 0, '.', "(0;3000 RPM)", "QorComboTipoAcc"},
-                                           HintCase{"QorValEditTempCambio", 0, '.', "(0;40 °C)", "QorComboTipoAcc"},
-                                           HintCase{"QorValEditTempSovr", 0, ',', "(0;1 s)", "QorComboTipoAcc"},
-                                           HintCase{"QorValEditMinPos", 1, '.', "(20;240 )", "QorCheckBoxAff"},
-                                           HintCase{"QorValEditIstMinTPS", 2, ',', "(0;0,5 V)", "QorCheckBoxGuidaEco"}),
+                         ::testing::Values(HintCase{"QorValEditNGiriCambio", 0, '.', "(0;3000 RPM)", "QorComboTipoAcc", "LabelGiriCambio"},
+                                           HintCase{"QorValEditTempCambio", 0, '.', "(0;40 °C)", "QorComboTipoAcc", "LabelGradi"},
+                                           HintCase{"QorValEditTempSovr", 0, ',', "(0;1 s)", "QorComboTipoAcc", "LabelTempoSovr"},
+                                           HintCase{"QorValEditMinPos", 1, '.', "(20;240 )", "QorCheckBoxAff", nullptr},
+                                           HintCase{"QorValEditIstMinTPS", 2, ',', "(0;0,5 V)", "QorCheckBoxGuidaEco", nullptr}),
                          [](const auto& info) { return std::string(info.param.box); });
 
 TEST_F(FormConfigTest, ABoxWithoutAnItemLeavesTheHintAsItWas) {
@@ -207,6 +214,12 @@ TEST_F(FormConfigTest, TextsOfTheLanguageLibrary) {
   EXPECT_EQ(mode.currentText(), "Start on Gas");  // the item's value shown again
   EXPECT_EQ(Control<TQorComboBox>("QorComboTipoSensore").count(), 3);
   EXPECT_EQ(Control<TQorComboBox>("QorComboTipoEmul").itemText(2), "Built wave");
+  // The check boxes of flag bytes take their captions from the parameters' bits.
+  EXPECT_EQ(Control<TQorCheckBox>("QorCheckBoxAff").text(), "Enable Full Throttle");
+  EXPECT_EQ(Control<TQorCheckBox>("QorCheckBoxCutOff").text(), "Cut-Off");
+  EXPECT_EQ(Control<TQorCheckBox>("QorCheckBoxDef").text(), "Set Fixed Default");
+  EXPECT_EQ(Control<TQorCheckBox>("QorCheckBoxGuidaEco").text(), "Economy Driving");
+  EXPECT_EQ(Control<TQorCheckBox>("QorCheckBoxFuoriGiri").text(), "Enable Over-Rev");
 }
 
 TEST_F(FormConfigTest, WithoutALanguageLibraryTheTextsAreEmpty) {

@@ -12,6 +12,7 @@
 #include "components/comm/Qorconnection.h"
 #include "components/controls/NumericEdit.h"
 #include "components/controls/ValueEditEx.h"
+#include "components/translator/Translator.h"
 #include "fixtures/FakeLink.h"
 #include "forms/FormOndaCostruita.h"
 #include "platform/NumberText.h"
@@ -175,6 +176,20 @@ TEST_F(WaveDialogTest, OkClosesWithoutWriting) {
   QTimer::singleShot(0, [this] { QTest::mouseClick(dialog->Control<QAbstractButton>("ButtonOK"), Qt::LeftButton); });
   EXPECT_EQ(dialog->exec(), QDialog::Accepted);
   EXPECT_TRUE(Writes().empty());
+}
+
+// The caption follows the interface language like the rest of the dialog.
+TEST_F(WaveDialogTest, CaptionIsInTheInterfaceLanguage) {
+  Open();
+  TTranslator& translator = *module->Translator();
+  translator.SetDllName(test::LanguageLibraryPath());
+  ASSERT_TRUE(translator.LoadLanguageLibrary()) << translator.LibraryProblem();
+  const char* const captions[] = {"Costruzione Onda", "Built Wave", "Budowa fali", "Construcción de la onda"};
+  for (int language = 0; language < 4; ++language) {
+    translator.SetLanguage(language);
+    dialog->ApplyTexts(translator);
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(captions[language]));
+  }
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ check_run() {
   wait_for "$root/ecusim.log" '^ecusim: link ' 100 || fail "the simulator did not start: $(cat "$root/ecusim.log")"
 
   cli() { run LD_DEBUG=libs LD_DEBUG_OUTPUT="$root/cli-ld" "$bin/vzt905-cli" --quiet --device "$root/ecu" "$@"; }
-  cli info >"$root/info" || fail "info: $(cat "$root/info")"
+  cli --verbose info >"$root/info" || fail "info: $(cat "$root/info")"
   grep -q '^identification: 08 24 18' "$root/info" || fail "info shows: $(cat "$root/info")"
   cli dump --format ini >"$root/dump" || fail "dump"
   grep -q '^GIRI CUTOFF=' "$root/dump" || fail "dump lacks GIRI CUTOFF: $(head "$root/dump")"

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <span>
 
 #include "components/comm/Qorconnection.h"
 #include "components/translator/Translator.h"
@@ -11,6 +13,7 @@
 #include "datamodule/DataModuleFixture.h"
 #include "platform/Library.h"
 #include "session/LoadVerification.h"
+#include "session/ParameterWords.h"
 
 using namespace vzt;
 namespace fs = std::filesystem;
@@ -160,6 +163,88 @@ TEST_F(ConfigurationCompareTest, HeldValuesAgainstAFileAndAsText) {
   const std::string text = DifferencesAsText(differences, "now", "file");
   EXPECT_EQ(text.rfind("parameter\tkey\tnow\tfile\tunit\n", 0), 0u) << text;
   EXPECT_NE(text.find("\tTEMPO DI SOVRAPPOSIZIONE\t0.4\t0.6\ts\n"), std::string::npos) << text;
+}
+
+struct WordsCase {
+  int language;
+  const char* key;
+  const char* value;
+  const char* name;
+  const char* a;  // the edited file's side
+  const char* b;  // the factory file's side
+};
+
+class WordsTest : public ConfigurationCompareTest, public ::testing::WithParamInterface<WordsCase> {};
+
+// A list's value shows its entry, a flag byte each changed bit by its check box's caption,
+// in the interface language; a bit with no box by its number.
+TEST_P(WordsTest, DifferencesSayWhatTheWindowShows) {
+  module->Translator()->SetLanguage(GetParam().language);
+  const fs::path base = Saved("base.qcf");
+  const fs::path other = Edited(base, GetParam().key, GetParam().value);
+  std::string error;
+  auto a = ConfigurationFile::Open(other, error);
+  auto b = ConfigurationFile::Open(base, error);
+  ASSERT_TRUE(a && b) << error;
+  const auto differences = Differences(
+      *module, [&](TQorNumber& item) { return FileValue(item, a->Ini()); },
+      [&](TQorNumber& item) { return FileValue(item, b->Ini()); });
+  ASSERT_EQ(differences.size(), 1u);
+  EXPECT_EQ(differences[0].name, GetParam().name);
+  EXPECT_EQ(differences[0].a, GetParam().a);
+  EXPECT_EQ(differences[0].b, GetParam().b);
+  const std::string text = DifferencesAsText(differences, "A", "B");
+  EXPECT_NE(text.find(std::string("\t") + GetParam().a + "\t" + GetParam().b + "\t"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordsTest,
+    ::testing::Values(
+        WordsCase{0, "TIPO CAMBIO", "2", "TipoCambio", "2 (Partenza a Gas)", "1 (Accelerazione)"},
+        WordsCase{1, "TIPO CAMBIO", "0", "TipoCambio", "0 (Deceleration)", "1 (Acceleration)"},
+        WordsCase{0, "FLAG DI CONFIGURAZIONE", "37", "FlagConfigurazione",
+                  "Abilita Affondata: attivo, CutOff: attivo", "Abilita Affondata: disattivo, CutOff: disattivo"},
+        WordsCase{2, "FLAG DI CONFIGURAZIONE", "40", "FlagConfigurazione",
+                  "Ustaw stałą pozycję domyślną: wł.", "Ustaw stałą pozycję domyślną: wył."},
+        WordsCase{1, "FLAG DI CONFIGURAZIONE", "48", "FlagConfigurazione", "bit 4: on", "bit 4: off"},
+        WordsCase{0, "FLAG CONFIGURAZIONE 2", "8", "FlagConfigurazione2", "Guida Economica: attivo",
+                  "Guida Economica: disattivo"}));
+
+// A list's entry is found by its text in any case and any language; nothing else is.
+TEST_F(ConfigurationCompareTest, ChoiceByItsTextInAnyLanguage) {
+  struct Case {
+    const char* parameter;
+    const char* text;
+    std::optional<int> entry;
+  };
+  const Case cases[] = {
+      {"TipoCambio", "partenza a GAS", 2},
+      {"TipoCambio", "  Acceleration ", 1},
+      {"TipoCambio", "START NA GAZIE", 2},
+      {"TipoCambio", "PRZY ZWALNIANIU", 0},
+      {"TipoSondaLambda", "0÷5 VOLT TIPO A", 1},
+      {"TipoCambio", "Accelerazion", std::nullopt},
+      {"TipoCambio", "", std::nullopt},
+      {"TempoSovrapposizione", "Accelerazione", std::nullopt},  // no list
+  };
+  module->Translator()->SetLanguage(1);
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChoiceByText(module->Translator(), c.parameter, c.text), c.entry) << c.text;
+    EXPECT_EQ(module->Translator()->Language(), 1) << "the interface language stays";
+  }
+  EXPECT_TRUE(IsOfferedChoice("TipoCambio", 2));
+  EXPECT_FALSE(IsOfferedChoice("TipoCambio", 3));
+  EXPECT_FALSE(IsOfferedChoice("TipoCambio", 1.5));
+  EXPECT_FALSE(IsOfferedChoice("TipoCambio", -1));
+}
+
+TEST_F(ConfigurationCompareTest, ControllerByKindPairAndSerial) {
+  module->Translator()->SetLanguage(1);
+  const unsigned char first[16] = {8, 36, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x01, 0x02, 0x03};
+  const unsigned char later[16] = {8, 3, 0, 0, 36, 24};
+  EXPECT_EQ(ControllerDescription(module->Translator(), first), "kind 8, identification 36/24, serial 66051");
+  EXPECT_EQ(ControllerDescription(module->Translator(), later), "kind 8, identification 36/24, serial 0");
+  EXPECT_EQ(ControllerDescription(nullptr, std::span(first, 3)), "");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "cli/StoredValue.h"
+#include "datamodule/StoredValue.h"
 
 #include "components/data/SerialData.h"
 #include "datamodule/DisconnectedTime.h"
