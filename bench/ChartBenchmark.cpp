@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <ctime>
 
-#include "app/ChartSources.h"
-#include "app/ChartView.h"
+#include "gui/chart/ChartSources.h"
+#include "gui/chart/ChartView.h"
 #include "recorder/LiveColumns.h"
 #include "recorder/SampleRing.h"
 

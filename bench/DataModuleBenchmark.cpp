@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "components/comm/DataRefresher.h"
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "components/data/SerialData.h"
 #include "datamodule/SerialDataModule.h"
 #include "ecusim/EcuController.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "components/comm/DataRefresher.h"
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "components/data/SerialData.h"
 
 // clang links ThreadSanitizer's own operator new statically, so a program of its may not

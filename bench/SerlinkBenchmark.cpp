@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "ecusim/EcuParameterTable.h"
 #include "ecusim/SimulatorProcess.h"
 #include "serlink/BurstSnapshot.h"

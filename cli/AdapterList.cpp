@@ -2,14 +2,13 @@
 
 #include <sstream>
 
+#include "components/storage/ProgramSettings.h"
 #include "components/storage/QorRegistryData.h"
 
 namespace vzt {
 
 namespace {
 
-constexpr char kSettingsKey[] = "software\\qor srl\\VZT905";
-constexpr char kAdapterSetting[] = "Adapter";
 constexpr std::size_t kFields = 7;
 
 std::vector<std::string> SplitTabs(const std::string& line) {
@@ -66,11 +65,11 @@ std::string AdapterDescription(const AdapterEntry& adapter) {
 std::string RememberedAdapter() {
   TQorRegistryData settings;
   settings.SetKeyName(kSettingsKey);
-  settings.SetStringData(kAdapterSetting, "-");
+  settings.SetStringData(kAdapterSetting, kNoAdapter);
   settings.LoadData();
   const std::string saved = settings.GetStringData(kAdapterSetting);
   settings.SetKeyName("");  // reading only: nothing to write back
-  return saved == "-" ? std::string() : saved;
+  return saved == kNoAdapter ? std::string() : saved;
 }
 
 void RememberAdapter(const std::string& device) {

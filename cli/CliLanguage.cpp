@@ -1,5 +1,6 @@
 #include "cli/CliLanguage.h"
 
+#include "components/storage/ProgramSettings.h"
 #include "components/storage/QorRegistryData.h"
 #include "components/translator/InitialLanguage.h"
 #include "components/translator/Translator.h"
@@ -10,10 +11,10 @@ namespace vzt {
 int ChosenLanguage(std::optional<int> asked) {
   if (asked) return *asked;
   TQorRegistryData settings;
-  settings.SetKeyName("software\\qor srl\\VZT905");
-  settings.SetIntData("Language", InitialLanguage());  // none saved yet: the locale's
+  settings.SetKeyName(kSettingsKey);
+  settings.SetIntData(kLanguageSetting, InitialLanguage());  // none saved yet: the locale's
   settings.LoadData();
-  const int saved = settings.GetIntData("Language");
+  const int saved = settings.GetIntData(kLanguageSetting);
   settings.SetKeyName("");  // reading only: nothing to write back
   return saved;
 }

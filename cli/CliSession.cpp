@@ -7,16 +7,17 @@
 #include <cstdlib>
 
 #include "components/comm/DataRefresher.h"
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "components/data/ConversionError.h"
 #include "components/data/SerialData.h"
 #include "components/storage/MemIniData.h"
 #include "components/storage/QorRegistryData.h"
 #include "cli/CliLanguage.h"
+#include "cli/CommandTable.h"
 #include "cli/PacketWatch.h"
 #include "cli/RecordCommand.h"
 #include "datamodule/StoredValue.h"
-#include "config/Container.h"
+#include "configfile/Container.h"
 #include "datamodule/DisconnectedTime.h"
 #include "datamodule/SerialDataModule.h"
 #include "platform/Library.h"
@@ -25,8 +26,8 @@
 #include "platform/NumberText.h"
 #include "platform/UserFolders.h"
 #include "recorder/LiveFeed.h"
-#include "session/ConfigurationCompare.h"
-#include "session/ParameterWords.h"
+#include "restorepoints/ConfigurationCompare.h"
+#include "datamodule/ParameterWords.h"
 
 namespace vzt {
 
@@ -47,18 +48,6 @@ constexpr LiveLabel kLivePanel[] = {
     {"Lambda", "ValoreLambda", "0.00 V"},
     {"TPS", "ValoreTPS", "0.00 V"},
 };
-
-bool NeedsController(const std::string& command) {
-  return command == "info" || command == "dump" || command == "get" || command == "set" ||
-         command == "save" || command == "load" || command == "live" || command == "record" ||
-         command == "restore" || command == "verify";
-}
-
-std::string PortName(int port) {
-  if (port >= 0 && port <= 3) return "COM" + std::to_string(port + 1);
-  if (port == 4) return "USB";
-  return "port " + std::to_string(port);
-}
 
 std::string ValueText(const TQorSerialData& item, double value) {
   std::string text = FloatToText(value);
@@ -219,39 +208,30 @@ void CliSession::SetUpLanguage() {
 int CliSession::Run() {
   if (options_.listNames != NameList::None) return ListNames();
   for (const CliCommand& c : options_.commands) {
-    if (NeedsController(c.name) && !options_.offline && !EnsureConnected()) return kExitFailure;
-    const int status = Execute(c);
+    const CommandRow* row = FindCommand(c.name);
+    if (!row) return kExitUsage;
+    if (row->needsController && !options_.offline && !EnsureConnected()) return kExitFailure;
+    const int status = row->run(*this, c);
     if (status != kExitOk) return status;
   }
   return kExitOk;
 }
 
-int CliSession::Execute(const CliCommand& c) {
-  if (c.name == "info") return Info();
-  if (c.name == "dump") return Dump(c.format);
-  if (c.name == "get") return Get(c.args[0]);
-  if (c.name == "set") return Set(c.args[0], c.args[1]);
-  if (c.name == "save") return Save(c.args[0]);
-  if (c.name == "load") return Load(c.args[0]);
-  if (c.name == "live") return Live(c.count);
-  if (c.name == "decrypt") return Decrypt(c.args[0]);
-  if (c.name == "encrypt") return Encrypt(c.args[0], c.args[1]);
-  if (c.name == "diff") return Diff(c.args[0], c.args[1]);
-  if (c.name == "record") return RecordLive(*module_, texts_, c.args[0], c.seconds, options_.offline);
-  if (c.name == "restore")
-    return restore_points_->LoadVerified(c.args[0], RestoreReason::BeforeRestore, c.only);
-  if (c.name == "verify") return restore_points_->Verify(c.args[0]);
-  if (c.name == "restore-points") return RestorePoints(c.all);
-  if (c.name == "ports") return Ports();
-  return kExitUsage;
+int CliSession::Record(const std::string& file, int seconds) {
+  return RecordLive(*module_, texts_, file, seconds, options_.offline);
 }
 
+int CliSession::Restore(const std::string& file, const std::vector<std::string>& only) {
+  return restore_points_->LoadVerified(file, RestoreReason::BeforeRestore, only);
+}
+
+int CliSession::Verify(const std::string& file) { return restore_points_->Verify(file); }
+
 bool CliSession::EnsureConnected() {
-  TQorConnection* connection = module_->QorConnection();
-  if (connection->LibraryLoaded() && connection->Link()->IsOpen() != 0) return true;
+  if (module_->LinkOpen()) return true;
   PreferRememberedAdapter();
-  const int result = module_->Connect(4, 0);
-  if (connection->LibraryLoaded() && connection->Link()->IsOpen() != 0) {
+  const int result = module_->ConnectOnUsb();
+  if (module_->LinkOpen()) {
     RememberAnsweringAdapter();
     restore_points_->AfterConnect();
     return true;
@@ -283,8 +263,8 @@ int CliSession::Info() {
     std::printf("port: none\nlibrary: none (offline)\n");
     return kExitOk;
   }
-  std::printf("port: %s\n", PortName(connection->Link()->GetPort()).c_str());
-  const std::string device = connection->LinkDevice();
+  std::printf("port: %s\n", PortName(module_->LinkPort()).c_str());
+  const std::string device = module_->LinkDevice();
   if (!device.empty()) std::printf("device: %s\n", device.c_str());
   if (const auto adapters = Adapters())
     if (const AdapterEntry* adapter = FindAdapterEntry(*adapters, device))
@@ -326,7 +306,7 @@ void CliSession::PreferRememberedAdapter() {
 void CliSession::RememberAnsweringAdapter() {
   const auto adapters = Adapters();
   if (!adapters) return;
-  const AdapterEntry* adapter = FindAdapterEntry(*adapters, module_->QorConnection()->LinkDevice());
+  const AdapterEntry* adapter = FindAdapterEntry(*adapters, module_->LinkDevice());
   if (adapter) RememberAdapter(adapter->by_id.empty() ? adapter->device : adapter->by_id);
 }
 
@@ -390,6 +370,14 @@ int CliSession::SetDisconnectedTime(const std::string& value) {
 // One name a line: the component names, then the probe-disconnected time, then (for `get`)
 // the live values. File keys are left out: their blanks do not suit a shell's completion.
 int CliSession::ListNames() {
+  if (options_.listNames == NameList::Commands) {
+    for (const CommandRow& row : Commands()) std::printf("%s\n", CompletionLine(row).c_str());
+    return kExitOk;
+  }
+  if (options_.listNames == NameList::Options) {
+    for (const std::string& name : GlobalOptionNames()) std::printf("%s\n", name.c_str());
+    return kExitOk;
+  }
   for (Component* c : module_->Components())
     if (dynamic_cast<TQorNumber*>(c)) std::printf("%s\n", c->Name().c_str());
   std::printf("%s\n", std::string(kDisconnectedTimeName).c_str());

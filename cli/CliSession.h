@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/AdapterList.h"
 #include "cli/CliTexts.h"
@@ -24,29 +25,33 @@ class CliSession {
   int Run();
   TSerialDataModule& Module() { return *module_; }
 
- private:
-  int Execute(const CliCommand& c);
-  bool EnsureConnected();
-  void ReportConnectFailure(int result);
+ // The commands, as cli/CommandTable runs them.
   int Info();
   int Ports();
-  // The adapters the library lists; nothing with a library that cannot list them.
-  std::optional<std::vector<AdapterEntry>> Adapters();
-  void PreferRememberedAdapter();
-  void RememberAnsweringAdapter();
   int Dump(const std::string& format);
   int Get(const std::string& name);
   int Set(const std::string& name, const std::string& value);
-  int GetDisconnectedTime();
-  int SetDisconnectedTime(const std::string& value);
   int Save(const std::string& file);
   int Load(const std::string& file);
   int Live(int count);
-  void PrintLiveLine();
+  int Record(const std::string& file, int seconds);
   int Decrypt(const std::string& file);
   int Encrypt(const std::string& plain, const std::string& file);
   int Diff(const std::string& a, const std::string& b);
   int RestorePoints(bool all);
+  int Restore(const std::string& file, const std::vector<std::string>& only);
+  int Verify(const std::string& file);
+
+ private:
+  bool EnsureConnected();
+  void ReportConnectFailure(int result);
+  // The adapters the library lists; nothing with a library that cannot list them.
+  std::optional<std::vector<AdapterEntry>> Adapters();
+  void PreferRememberedAdapter();
+  void RememberAnsweringAdapter();
+  int GetDisconnectedTime();
+  int SetDisconnectedTime(const std::string& value);
+  void PrintLiveLine();
   int ListNames();
   void SetUpLanguage();
   void RefreshLiveValues();

@@ -5,94 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "languages/TextIds.h"
+
 namespace vzt {
 
 class TTranslator;
 
-// The tool's own messages and help, by their id in the language library. The ids follow
-// one another from the first; %1, %2... in a text are filled in order.
-enum class CliText : int {
-  BeyondLimits = 300,
-  BeyondByte,
-  OffStep,
-  StoredInstead,
-  WouldBeStored,
-  NotAValue,
-  NotANumber,
-  NotWritten,
-  NoParameter,
-  NoParameterOrValue,
-  NoDisconnectedTime,
-  NoController,
-  NoConfigurationText,
-  ParametersDiffer,
-  RestorePointsOff,
-  LoadNotVerified,
-  LoadVerified,
-  ParametersNotTaken,
-  DifferenceLine,
-  NoRestorePoints,
-  RecordNeedsController,
-  RecordingTo,
-  RecordingUntilStopped,
-  RecordingStopped,
-  RowsRecorded,
-  NoCommand,
-  DeviceNeedsPath,
-  LanguageNeedsCode,
-  ListNamesNeedsKind,
-  UnknownArgument,
-  NeedsArguments,
-  FormatNeedsKind,
-  CountNeedsNumber,
-  SecondsNeedsNumber,
-  UsageIntro,
-  UsageCommands,
-  UsageInfo,
-  UsageDump,
-  UsageGet,
-  UsageSet,
-  UsageSave,
-  UsageLoad,
-  UsageLive,
-  UsageRecord,
-  UsageDecrypt,
-  UsageEncrypt,
-  UsageDiff,
-  UsageRestorePoints,
-  UsageRestore,
-  UsageVerify,
-  UsageRestorePointsKept,
-  UsageNotAvailable,
-  UsageOptions,
-  UsageDevice,
-  UsageOffline,
-  UsageLanguage,
-  UsageStrict,
-  UsageQuiet,
-  UsageListNames,
-  UsageHelp,
-  UsageExitStatus,
-  LimitsRange,
-  LinkLost,
-  LoadStopped,
-  PointBefore,
-  NoPointBefore,
-  ControllerUnreadable,
-  ForeignPoint,
-  NoPointRefused,
-  GoingOnWithoutPoint,
-  OnlyNeedsNames,
-  UsageOnly,
-  UsageWithoutPoint,
-  UsagePorts,
-  NoAdapterList,
-  NotAChoice,
-  UsageRaw,
-  UsageVerbose,
-  ExtraArgument,
-  SeeHelp,
-};
+// The tool's own messages and help: interface texts like the windows' (languages/TextIds.def);
+// %1, %2... in a text are filled in order.
+using CliText = TextId;
 
 inline constexpr CliText kFirstCliText = CliText::BeyondLimits;
 inline constexpr CliText kLastCliText = CliText::SeeHelp;

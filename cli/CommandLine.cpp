@@ -4,28 +4,13 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "cli/CommandTable.h"
 #include "cli/PacketWatch.h"
 #include "components/translator/InitialLanguage.h"
 
 namespace vzt {
 
 namespace {
-
-struct Arity {
-  const char* name;
-  std::size_t args;
-};
-constexpr Arity kCommands[] = {{"info", 0}, {"dump", 0},    {"get", 1},     {"set", 2},
-                               {"save", 1}, {"load", 1},    {"live", 0},    {"decrypt", 1},
-                               {"encrypt", 2}, {"diff", 2},   {"record", 1},
-                               {"restore-points", 0}, {"restore", 1}, {"verify", 1},
-                               {"ports", 0}};
-
-const Arity* FindCommand(const std::string& name) {
-  for (const Arity& c : kCommands)
-    if (name == c.name) return &c;
-  return nullptr;
-}
 
 // "--device=PATH" is read as "--device PATH".
 std::vector<std::string> SplitOptionValues(const std::vector<std::string>& args) {
@@ -116,13 +101,17 @@ class Parser {
       options_.listNames = NameList::Parameters;
     else if (kind && *kind == "values")
       options_.listNames = NameList::Values;
+    else if (kind && *kind == "commands")
+      options_.listNames = NameList::Commands;
+    else if (kind && *kind == "options")
+      options_.listNames = NameList::Options;
     else
       Fail(CliText::ListNamesNeedsKind);
   }
 
   bool Command() {
     const std::string& a = args_[i_];
-    const Arity* found = FindCommand(a);
+    const CommandRow* found = FindCommand(a);
     if (!found && !options_.commands.empty() && a.rfind("-", 0) != 0) {
       const CliCommand& last = options_.commands.back();
       return Fail(CliText::ExtraArgument, {last.name, std::to_string(last.args.size()), a});
@@ -130,23 +119,40 @@ class Parser {
     if (!found) return Fail(CliText::UnknownArgument, {a});
     CliCommand command;
     command.name = a;
-    for (std::size_t n = 0; n < found->args; ++n) {
+    for (int n = 0; n < found->ArgumentCount(); ++n) {
       if (++i_ >= args_.size() || args_[i_].rfind("--", 0) == 0)
-        return Fail(CliText::NeedsArguments, {a, std::to_string(found->args)});
+        return Fail(CliText::NeedsArguments, {a, std::to_string(found->ArgumentCount())});
       command.args.push_back(args_[i_]);
     }
-    if (a == "dump" && !DumpFormat(command)) return false;
-    if (a == "live" && !LiveCount(command)) return false;
-    if (a == "record" && !RecordSeconds(command)) return false;
-    if (a == "restore-points") AllControllers(command);
-    if (a == "restore" && !OnlyParameters(command)) return false;
+    if (!CommandOwnOption(found->option, command)) return false;
     options_.commands.push_back(std::move(command));
     return true;
   }
 
-  bool DumpFormat(CliCommand& command) {
-    if (i_ + 1 >= args_.size() || args_[i_ + 1] != "--format") return true;
+  // The command's own option, when it follows the arguments.
+  bool CommandOwnOption(CommandOption option, CliCommand& command) {
+    if (option == CommandOption::None || i_ + 1 >= args_.size() || args_[i_ + 1] != OptionOf(option).name)
+      return true;
     ++i_;
+    switch (option) {
+      case CommandOption::Format:
+        return DumpFormat(command);
+      case CommandOption::Count:
+        return LiveCount(command);
+      case CommandOption::Seconds:
+        return RecordSeconds(command);
+      case CommandOption::All:
+        command.all = true;
+        return true;
+      case CommandOption::Only:
+        return OnlyParameters(command);
+      case CommandOption::None:
+        break;
+    }
+    return true;
+  }
+
+  bool DumpFormat(CliCommand& command) {
     const std::string* format = OptionValue();
     if (!format || (*format != "table" && *format != "ini")) return Fail(CliText::FormatNeedsKind);
     command.format = *format;
@@ -154,8 +160,6 @@ class Parser {
   }
 
   bool LiveCount(CliCommand& command) {
-    if (i_ + 1 >= args_.size() || args_[i_ + 1] != "--count") return true;
-    ++i_;
     const std::string* count = OptionValue();
     char* end = nullptr;
     const long n = count ? std::strtol(count->c_str(), &end, 10) : 0;
@@ -165,16 +169,8 @@ class Parser {
     return true;
   }
 
-  void AllControllers(CliCommand& command) {
-    if (i_ + 1 >= args_.size() || args_[i_ + 1] != "--all") return;
-    ++i_;
-    command.all = true;
-  }
-
   // "--only A,B": the names are checked against the catalogue when the command runs.
   bool OnlyParameters(CliCommand& command) {
-    if (i_ + 1 >= args_.size() || args_[i_ + 1] != "--only") return true;
-    ++i_;
     const std::string* list = OptionValue();
     if (!list) return Fail(CliText::OnlyNeedsNames, {""});
     std::size_t from = 0;
@@ -189,8 +185,6 @@ class Parser {
   }
 
   bool RecordSeconds(CliCommand& command) {
-    if (i_ + 1 >= args_.size() || args_[i_ + 1] != "--seconds") return true;
-    ++i_;
     const std::string* seconds = OptionValue();
     char* end = nullptr;
     const long n = seconds ? std::strtol(seconds->c_str(), &end, 10) : 0;
@@ -216,24 +210,6 @@ struct HelpEntry {
   const char* synopsis;
   CliText text;
 };
-constexpr HelpEntry kCommandHelp[] = {
-    {"info", CliText::UsageInfo},
-    {"dump [--format table|ini]", CliText::UsageDump},
-    {"get NAME", CliText::UsageGet},
-    {"set NAME VALUE", CliText::UsageSet},
-    {"save FILE", CliText::UsageSave},
-    {"load FILE", CliText::UsageLoad},
-    {"live [--count N]", CliText::UsageLive},
-    {"record FILE [--seconds N]", CliText::UsageRecord},
-    {"decrypt FILE", CliText::UsageDecrypt},
-    {"encrypt PLAIN FILE", CliText::UsageEncrypt},
-    {"diff FILE_A FILE_B", CliText::UsageDiff},
-    {"restore-points [--all]", CliText::UsageRestorePoints},
-    {"restore FILE", CliText::UsageRestore},
-    {"  [--only NAME[,NAME...]]", CliText::UsageOnly},
-    {"verify FILE", CliText::UsageVerify},
-    {"ports", CliText::UsagePorts},
-};
 constexpr HelpEntry kOptionHelp[] = {
     {"--device PATH", CliText::UsageDevice},
     {"--offline", CliText::UsageOffline},
@@ -258,17 +234,28 @@ std::string IndentedLines(const std::string& text) {
 }
 
 // A description may name the link-lost bound as %1.
-std::string HelpLines(const CliTexts& texts, CliText heading, const HelpEntry* first, const HelpEntry* last) {
-  std::string out = texts.Get(heading) + "\n";
-  for (const HelpEntry* e = first; e != last; ++e) {
-    const std::string synopsis = e->synopsis;
-    out += "  " + synopsis;
-    if (synopsis.size() <= kSynopsisWidth)
-      out += std::string(std::max<std::size_t>(1, kSynopsisWidth - synopsis.size()), ' ');
-    else
-      out += "\n" + kDescriptionIndent;
-    out += IndentedLines(texts.Get(e->text, {std::to_string(kLinkLostSeconds)})) + "\n";
+std::string HelpLine(const CliTexts& texts, const std::string& synopsis, CliText text) {
+  std::string out = "  " + synopsis;
+  if (synopsis.size() <= kSynopsisWidth)
+    out += std::string(std::max<std::size_t>(1, kSynopsisWidth - synopsis.size()), ' ');
+  else
+    out += "\n" + kDescriptionIndent;
+  return out + IndentedLines(texts.Get(text, {std::to_string(kLinkLostSeconds)})) + "\n";
+}
+
+std::string CommandHelp(const CliTexts& texts) {
+  std::string out = texts.Get(CliText::UsageCommands) + "\n";
+  for (const CommandRow& row : Commands()) {
+    out += HelpLine(texts, CommandSynopsis(row), row.help);
+    const CommandOptionRow& option = OptionOf(row.option);
+    if (option.ownHelp) out += HelpLine(texts, std::string("  ") + option.synopsis, *option.ownHelp);
   }
+  return out;
+}
+
+std::string OptionHelp(const CliTexts& texts) {
+  std::string out = texts.Get(CliText::UsageOptions) + "\n";
+  for (const HelpEntry& e : kOptionHelp) out += HelpLine(texts, e.synopsis, e.text);
   return out;
 }
 
@@ -277,10 +264,20 @@ std::string HelpLines(const CliTexts& texts, CliText heading, const HelpEntry* f
 // Command, option and parameter names stay as they are typed in every language.
 std::string UsageText(const CliTexts& texts) {
   return "usage: vzt905-cli [OPTIONS] COMMAND [ARGS] [COMMAND [ARGS] ...]\n\n" + texts.Get(CliText::UsageIntro) +
-         "\n\n" + HelpLines(texts, CliText::UsageCommands, std::begin(kCommandHelp), std::end(kCommandHelp)) +
+         "\n\n" + CommandHelp(texts) +
          "\n" + texts.Get(CliText::UsageRestorePointsKept) + "\n\n" + texts.Get(CliText::UsageNotAvailable) +
-         "\n\n" + HelpLines(texts, CliText::UsageOptions, std::begin(kOptionHelp), std::end(kOptionHelp)) +
+         "\n\n" + OptionHelp(texts) +
          "\n" + texts.Get(CliText::UsageExitStatus) + "\n";
+}
+
+std::vector<std::string> GlobalOptionNames() {
+  std::vector<std::string> names;
+  for (const HelpEntry& e : kOptionHelp) {
+    const std::string synopsis = e.synopsis;
+    const std::size_t from = synopsis.find("--");
+    names.push_back(synopsis.substr(from, synopsis.find(' ', from) - from));
+  }
+  return names;
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options, CliMessage& error) {

@@ -23,8 +23,9 @@ struct CliCommand {
   std::vector<std::string> only;  // restore: only these parameters
 };
 
-// Which names --list-names prints: what `set` takes, or what `get` takes.
-enum class NameList { None, Parameters, Values };
+// Which names --list-names prints: what `set` takes, what `get` takes, the commands with
+// their arguments' kinds (for the completion), or the options.
+enum class NameList { None, Parameters, Values, Commands, Options };
 
 struct CliOptions {
   bool offline = false;
@@ -46,5 +47,8 @@ struct CliOptions {
 bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options, CliMessage& error);
 
 std::string UsageText(const CliTexts& texts);
+
+// The long names of the options that are not a command's own, in the help's order.
+std::vector<std::string> GlobalOptionNames();
 
 }  // namespace vzt

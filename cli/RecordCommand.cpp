@@ -8,7 +8,7 @@
 #include "cli/CommandLine.h"
 #include "cli/PacketWatch.h"
 #include "components/comm/DataRefresher.h"
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "datamodule/SerialDataModule.h"
 #include "platform/MainThread.h"
 #include "recorder/LiveFeed.h"
@@ -42,11 +42,6 @@ class StopSignals {
   void (*previous_term_)(int);
 };
 
-bool LinkOpen(TSerialDataModule& module) {
-  TQorConnection* connection = module.QorConnection();
-  return connection->LibraryLoaded() && connection->Link()->IsOpen() != 0;
-}
-
 std::int64_t WallMsNow() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -55,16 +50,6 @@ std::int64_t WallMsNow() {
 
 }  // namespace
 
-std::string RecordingPortName(TSerialDataModule& module) {
-  TQorConnection* connection = module.QorConnection();
-  if (!connection->LibraryLoaded()) return "none";
-  const int port = connection->Link()->GetPort();
-  std::string name = port >= 0 && port <= 3 ? "COM" + std::to_string(port + 1)
-                     : port == 4            ? std::string("USB")
-                                            : "port " + std::to_string(port);
-  if (const std::string device = connection->LinkDevice(); !device.empty()) name += " " + device;
-  return name;
-}
 
 // The time being up does not end a recording whose link is closed: without data for the
 // bound it ends as lost, so that a loss near the end is not taken for success.
@@ -79,7 +64,7 @@ int RecordLive(TSerialDataModule& module, const CliTexts& texts, const std::stri
   const PacketWatch watch(feed);
   bool failed = false;
   recorder.onFailed = [&] { failed = true; };
-  if (!recorder.Start(file, DescribeRecording(module, RecordingPortName(module), WallMsNow()))) {
+  if (!recorder.Start(file, DescribeRecording(module, module.LinkPortText(), WallMsNow()))) {
     PrintError(recorder.Writer().ErrorText());
     return kExitFailure;
   }
@@ -90,12 +75,12 @@ int RecordLive(TSerialDataModule& module, const CliTexts& texts, const std::stri
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   bool lost = false;
   while (!g_stop && !failed && !lost &&
-         (seconds == 0 || std::chrono::steady_clock::now() < until || !LinkOpen(module))) {
+         (seconds == 0 || std::chrono::steady_clock::now() < until || !module.LinkOpen())) {
     MainThread::Instance().WaitAndProcess(std::chrono::milliseconds(20));
     lost = watch.LinkLost();
   }
   refresher->SetEnabled(false);
-  if (lost || !LinkOpen(module)) recorder.MarkLinkLost();
+  if (lost || !module.LinkOpen()) recorder.MarkLinkLost();
   const bool closed = recorder.Stop();
   const std::size_t rows = recorder.Writer().RowsWritten();
   if (failed || !closed || lost) {

@@ -12,7 +12,4 @@ class TSerialDataModule;
 int RecordLive(TSerialDataModule& module, const CliTexts& texts, const std::string& file, int seconds,
                bool offline);
 
-// The port as a recording names it: COM1..COM4, USB, with the device's path when known.
-std::string RecordingPortName(TSerialDataModule& module);
-
 }  // namespace vzt

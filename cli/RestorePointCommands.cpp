@@ -7,8 +7,8 @@
 #include "cli/TerminalHost.h"
 #include "datamodule/SerialDataModule.h"
 #include "components/data/SerialData.h"
-#include "session/LoadVerification.h"
-#include "session/VerifiedLoad.h"
+#include "restorepoints/LoadVerification.h"
+#include "restorepoints/VerifiedLoad.h"
 
 namespace vzt {
 

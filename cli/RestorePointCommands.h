@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "cli/CliTexts.h"
-#include "session/RestorePointKeeper.h"
-#include "session/VerifiedLoad.h"
+#include "restorepoints/RestorePointKeeper.h"
+#include "restorepoints/VerifiedLoad.h"
 
 namespace vzt {
 

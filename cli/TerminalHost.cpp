@@ -1,6 +1,6 @@
 #include "cli/TerminalHost.h"
 
-#include "session/ParameterWords.h"
+#include "datamodule/ParameterWords.h"
 
 namespace vzt {
 

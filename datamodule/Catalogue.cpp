@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "components/comm/DataRefresher.h"
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "components/data/SerialData.h"
 #include "components/translator/Translator.h"
 

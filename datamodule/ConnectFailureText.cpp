@@ -1,5 +1,6 @@
 #include "datamodule/SerialDataModule.h"
 #include "platform/StringResources.h"
+#include "languages/TextIds.h"
 
 namespace vzt {
 
@@ -13,12 +14,12 @@ struct ProblemRow {
   const char16_t* code;
 };
 constexpr ProblemRow kProblemTexts[] = {
-    {DeviceProblem::NoPermission, 160, u"C02"},
-    {DeviceProblem::Busy, 161, u"C03"},
-    {DeviceProblem::Missing, 162, u"C04"},
-    {DeviceProblem::NoneFound, 163, u"C05"},
-    {DeviceProblem::NotSerial, 164, u"C06"},
-    {DeviceProblem::NotOpened, 165, u"C07"},
+    {DeviceProblem::NoPermission, Id(TextId::DevicePermission), u"C02"},
+    {DeviceProblem::Busy, Id(TextId::DeviceBusy), u"C03"},
+    {DeviceProblem::Missing, Id(TextId::DeviceMissing), u"C04"},
+    {DeviceProblem::NoneFound, Id(TextId::NoAdapterFound), u"C05"},
+    {DeviceProblem::NotSerial, Id(TextId::NotASerialPort), u"C06"},
+    {DeviceProblem::NotOpened, Id(TextId::DeviceNotOpened), u"C07"},
 };
 
 std::u16string ErrorCodeLine(const char16_t* code) { return u"\n(ERR.CODE: " + std::u16string(code) + u")"; }

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "components/data/SerialData.h"
 #include "datamodule/SerialDataModule.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "config/MessageSink.h"
+#include "configfile/MessageSink.h"
 
 namespace vzt {
 

@@ -1,4 +1,5 @@
 #include "datamodule/ParameterChoices.h"
+#include "languages/TextIds.h"
 
 namespace vzt {
 
@@ -11,18 +12,18 @@ struct ChoiceRow {
 
 // clang-format off
 constexpr ChoiceRow kChoices[] = {
-  {"TipoAccensione",  {27, 6}},
-  {"TipoSegnaleGiri", {34, 2}},
-  {"TipoCambio",      {37, 3}},
-  {"TipoCommutatore", {46, 2}},
-  {"TipoSensore",     {49, 3}},
-  {"TipoTPS",         {53, 6}},
-  {"TipoSondaLambda", {60, 6}},
-  {"TipoEmulazione",  {67, 3}},
+  {"TipoAccensione",  {Id(TextId::Ignition4Cyl), 6}},
+  {"TipoSegnaleGiri", {Id(TextId::RpmSignalStandard), 2}},
+  {"TipoCambio",      {Id(TextId::ChangeoverDeceleration), 3}},
+  {"TipoCommutatore", {Id(TextId::SelectorPushButton), 2}},
+  {"TipoSensore",     {Id(TextId::LevelSensorA), 3}},
+  {"TipoTPS",         {Id(TextId::TpsLinear0To5), 6}},
+  {"TipoSondaLambda", {Id(TextId::Probe0To1V), 6}},
+  {"TipoEmulazione",  {Id(TextId::EmulationProbeDisconnected), 3}},
 };
 
-constexpr FlagBitText kFlagConfigurazione[] = {{1, 77}, {4, 81}, {8, 84}};
-constexpr FlagBitText kFlagConfigurazione2[] = {{8, 90}};
+constexpr FlagBitText kFlagConfigurazione[] = {{1, Id(TextId::EnableFullThrottle)}, {4, Id(TextId::CutOff)}, {8, Id(TextId::SetFixedDefault)}};
+constexpr FlagBitText kFlagConfigurazione2[] = {{8, Id(TextId::EconomyDriving)}};
 // clang-format on
 
 }  // namespace

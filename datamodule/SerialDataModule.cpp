@@ -6,7 +6,7 @@
 #include <map>
 
 #include "components/comm/DataRefresher.h"
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "components/data/SerialData.h"
 #include "components/translator/Translator.h"
 #include "datamodule/Catalogue.h"
@@ -15,6 +15,7 @@
 #include "platform/Resource.h"
 #include "platform/StringResources.h"
 #include "platform/Timing.h"
+#include "languages/TextIds.h"
 
 namespace vzt {
 
@@ -27,18 +28,6 @@ constexpr const char* kRpmItems[kRpmItemsCount] = {"ValoreGiri", "GiriPerCambio"
 constexpr std::uint32_t kYellow = 0xFFFF00, kAqua = 0x00FFFF;
 
 // Shared text ids.
-enum : int {
-  kTextConnected = 9,
-  kTextNotConnected = 10,
-  kTextConnectFailed1 = 16,
-  kTextConnectFailed2 = 17,
-  kTextWaitCaption = 18,
-  kTextWaitLabel = 19,
-  kTextCompleted = 20,
-  kTextEraseConfirm = 21,
-  kTextWrongEcu = 104,
-};
-
 void SignedMagnitudeToUser(Component*, int ecu, double& user) {
   user = ecu < 128 ? ecu : 128 - ecu;
 }
@@ -144,15 +133,15 @@ MessageResult TSerialDataModule::Message(const std::u16string& text, const std::
 }
 
 void TSerialDataModule::LoadSharedTexts() {
-  texts_.TextConnected = Text(kTextConnected);
-  texts_.TextNotConnected = Text(kTextNotConnected);
-  texts_.TextConnectFailed1 = Text(kTextConnectFailed1);
-  texts_.TextConnectFailed2 = Text(kTextConnectFailed2);
-  texts_.TextWaitCaption = Text(kTextWaitCaption);
-  texts_.TextWaitLabel = Text(kTextWaitLabel);
-  texts_.TextCompleted = Text(kTextCompleted);
-  texts_.TextEraseConfirm = Text(kTextEraseConfirm);
-  texts_.TextWrongEcu = Text(kTextWrongEcu);
+  texts_.TextConnected = Text(Id(TextId::Connected));
+  texts_.TextNotConnected = Text(Id(TextId::NotConnected));
+  texts_.TextConnectFailed1 = Text(Id(TextId::ConnectFailed1));
+  texts_.TextConnectFailed2 = Text(Id(TextId::ConnectFailed2));
+  texts_.TextWaitCaption = Text(Id(TextId::WaitCaption));
+  texts_.TextWaitLabel = Text(Id(TextId::WaitLabel));
+  texts_.TextCompleted = Text(Id(TextId::Completed));
+  texts_.TextEraseConfirm = Text(Id(TextId::EraseConfirm));
+  texts_.TextWrongEcu = Text(Id(TextId::WrongController));
 }
 
 void TSerialDataModule::OpenWaitWindow(const std::u16string& caption, const std::u16string& message) {
@@ -282,9 +271,24 @@ void TSerialDataModule::ShowConnecting() {
   OpenWaitWindow(texts_.TextWaitCaption, texts_.TextWaitLabel);
 }
 
+bool TSerialDataModule::LinkOpen() const { return connection_->LinkOpen(); }
+
+int TSerialDataModule::LinkPort() const {
+  return connection_->LibraryLoaded() ? connection_->Link()->GetPort() : -1;
+}
+
+std::string TSerialDataModule::LinkDevice() const { return connection_->LinkDevice(); }
+
+std::string TSerialDataModule::LinkPortText() const {
+  if (!connection_->LibraryLoaded()) return "none";
+  std::string text = PortName(LinkPort());
+  if (const std::string device = connection_->LinkDevice(); !device.empty()) text += " " + device;
+  return text;
+}
+
 int TSerialDataModule::Connect(int port, int options, const ConnectRequest& request) {
   device_failure_ = {};
-  if (connection_->LibraryLoaded() && connection_->Link()->IsOpen() != 0) return kConnectAlreadyOpen;
+  if (LinkOpen()) return kConnectAlreadyOpen;
   if (!connection_->LoadDll()) return kConnectDone;
   if (!request.quiet) ShowConnecting();
 

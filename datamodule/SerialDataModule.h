@@ -113,6 +113,15 @@ class TSerialDataModule : public Component {
     return identification_record_;
   }
 
+  // The link as the front ends see it: open or not, on which port, connecting on USB.
+  bool LinkOpen() const;
+  int LinkPort() const;  // -1 without a library
+  std::string LinkDevice() const;  // "/dev/ttyUSB0"; empty where the library cannot name it
+  // "USB /dev/ttyUSB0": the port's name and, where the library names it, its device;
+  // "none" without a library.
+  std::string LinkPortText() const;
+  int ConnectOnUsb() { return Connect(kUsbPort, 0); }
+
   TQorConnection* QorConnection() const { return connection_; }
   TDataRefresher* DataRefresher() const { return refresher_; }
   TTranslator* Translator() const { return translator_; }

@@ -9,26 +9,17 @@
 #include "components/data/SerialData.h"
 #include "components/storage/MemIniData.h"
 #include "components/storage/ProfileIniFile.h"
-#include "config/Container.h"
+#include "configfile/Container.h"
 #include "datamodule/ItemFileIo.h"
 #include "datamodule/SerialDataModule.h"
 #include "platform/ScratchFile.h"
 #include "platform/StringResources.h"
 #include "platform/WholeFile.h"
+#include "languages/TextIds.h"
 
 namespace vzt {
 
 namespace {
-
-enum : int {
-  kTextLoadMessage = 92,
-  kTextSaveMessage = 93,
-  kTextLoadCaption = 94,
-  kTextSaveCaption = 95,
-  kTextCannotReplace = 96,
-  kTextFileErrorCaption = 97,
-  kTextCannotEncrypt = 98,
-};
 
 // The plain text a save encrypts waits in a scratch file named so.
 constexpr const char* kWorkFilePrefix = "_tc";
@@ -90,11 +81,11 @@ bool TSerialDataModule::Save(const std::string& fileName) {
   // The old file stays until the new one is complete, so it is not deleted first; a
   // target that could not be replaced is refused before anything is written.
   if (!CanReplace(fileName)) {
-    Message(Text(kTextCannotReplace), Text(kTextFileErrorCaption));
+    Message(Text(Id(TextId::CannotReplace)), Text(Id(TextId::FileErrorCaption)));
     return false;
   }
   if (options_.host) options_.host->SetBusyCursor(true);
-  OpenWaitWindow(kTextSaveCaption, kTextSaveMessage);
+  OpenWaitWindow(Id(TextId::SaveCaption), Id(TextId::SaveMessage));
 
   std::u16string failures;
   bool written = false;
@@ -102,13 +93,13 @@ bool TSerialDataModule::Save(const std::string& fileName) {
     ScratchFile plain(kWorkFilePrefix);
     if (plain.Created() && WriteConfigurationText(plain.Path(), failures))
       written = static_cast<bool>(encrypt(plain.Path(), fileName, Messages()));
-    if (!written) Message(Text(kTextCannotEncrypt), Text(kTextFileErrorCaption));
+    if (!written) Message(Text(Id(TextId::FileUnreadable)), Text(Id(TextId::FileErrorCaption)));
     CloseWaitWindow();
   }
   if (options_.host) options_.host->SetBusyCursor(false);
   if (!failures.empty())
     Message(u"It was impossible to save the following data::\n" + failures,
-            Text(kTextFileErrorCaption));
+            Text(Id(TextId::FileErrorCaption)));
   return written && failures.empty();
 }
 

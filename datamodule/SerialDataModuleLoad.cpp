@@ -10,24 +10,18 @@
 #include <memory>
 #include <mutex>
 
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "components/data/SerialData.h"
 #include "components/storage/MemIniData.h"
-#include "config/Container.h"
+#include "configfile/Container.h"
 #include "datamodule/ItemFileIo.h"
 #include "datamodule/SerialDataModule.h"
 #include "platform/StringResources.h"
+#include "languages/TextIds.h"
 
 namespace vzt {
 
 namespace {
-
-enum : int {
-  kTextLoadMessage = 92,
-  kTextLoadCaption = 94,
-  kTextFileErrorCaption = 97,
-  kTextCannotDecrypt = 98,
-};
 
 // Puts the in-memory controller in the library link's place for as long as it lives.
 class StagedLink {
@@ -60,7 +54,7 @@ bool TSerialDataModule::LoadPass(TCustomIniFile& ini, int group, const LoadOptio
     const bool ok = ReadItemFromFile(*item, ini);
     item->DisableLimits = keptLimits;
     if (!ok) {
-      Message(u"It's impossible to read " + AnsiToWide(item->Name()), Text(kTextFileErrorCaption));
+      Message(u"It's impossible to read " + AnsiToWide(item->Name()), Text(Id(TextId::FileErrorCaption)));
       return false;
     }
   }
@@ -171,12 +165,12 @@ bool TSerialDataModule::Load(const std::string& fileName, const LoadOptions& opt
     // Why first (missing, not ours, damaged): the general sentence alone sends people looking
     // in the wrong place.
     const std::string why = fileName + ": " + std::string(DescribeContainerFault(read.fault));
-    Message(AnsiToWide(why) + u"\n" + Text(kTextCannotDecrypt), Text(kTextFileErrorCaption));
+    Message(AnsiToWide(why) + u"\n" + Text(Id(TextId::FileUnreadable)), Text(Id(TextId::FileErrorCaption)));
     return false;
   }
   last_load_.online = connection_->LinkOpen();
   if (options_.host) options_.host->SetBusyCursor(true);
-  OpenWaitWindow(kTextLoadCaption, kTextLoadMessage);
+  OpenWaitWindow(Id(TextId::LoadCaption), Id(TextId::LoadMessage));
   bool ok = false;
   {
     TMemIniData store(&buffer);

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "components/storage/MemIniData.h"
-#include "config/Container.h"
-#include "config/ContainerKey.h"
+#include "configfile/Container.h"
+#include "configfile/ContainerKey.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzFiles.h"
 

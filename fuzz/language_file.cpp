@@ -76,12 +76,7 @@ std::string Spelled(const std::u16string& text) {
   return out;
 }
 
-std::size_t ProgramIdCount() {
-  std::size_t count = 0;
-  for (const vzt::TextIdRange& r : vzt::kProgramTextIds)
-    count += static_cast<std::size_t>(r.last - r.first + 1);
-  return count;
-}
+std::size_t ProgramIdCount() { return std::size(vzt::kProgramTextIds); }
 
 void CheckAccepted(const vzt::LanguageFile& file) {
   FUZZ_CHECK(file.texts.size() == ProgramIdCount());

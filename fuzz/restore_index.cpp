@@ -15,7 +15,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzFiles.h"
 #include "fuzz/FuzzInput.h"
-#include "session/RestorePointStore.h"
+#include "restorepoints/RestorePointStore.h"
 
 namespace {
 

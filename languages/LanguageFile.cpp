@@ -155,9 +155,8 @@ class LanguageFileParser {
 
   void ReportMissingIds(int last_line) {
     std::vector<int> missing;
-    for (const TextIdRange& r : kProgramTextIds)
-      for (int id = r.first; id <= r.last; ++id)
-        if (!first_line_.contains(id)) missing.push_back(id);
+    for (int id : kProgramTextIds)
+      if (!first_line_.contains(id)) missing.push_back(id);
     if (!missing.empty())
       Error(last_line, std::string("the file ends without texts for ") +
                            (missing.size() == 1 ? "id " : "ids ") + DescribeIds(missing));

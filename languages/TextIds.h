@@ -2,34 +2,35 @@
 
 namespace vzt {
 
-// The text ids the program reads from the language library. Every language of the library
-// must hold a text for each; the build refuses a language file that lacks one.
-struct TextIdRange {
-  int first;
-  int last;
+// Every interface text the program reads from the language library, by name; the list is
+// languages/TextIds.def. Every language of the library must hold a text for each id; the
+// build refuses a language file that lacks one.
+enum class TextId : int {
+#define VZT_TEXT(id, name) name = id,
+#include "languages/TextIds.def"
+#undef VZT_TEXT
 };
 
-inline constexpr TextIdRange kProgramTextIds[] = {
-    {0, 102},    // 0 the language's own name; the windows, the shared texts, the list
-                 // entries, the wait window and the messages of saving and loading
-    {104, 108},  // the wrong-controller message and the unit labels
-    {150, 150},  // the about box: the word before the version number
-    {151, 153},  // bringing a lost link back: the status, another controller on the cable,
-                 // the menu entry
-    {160, 165},  // why no controller answered: the device's permission, busy, missing, none
-                 // found, not a serial port, not opened
-    {180, 201},  // the live chart window, the messages of recording and replaying, and the
-                 // legend of the lambda band's colours
-    {300, 379},  // the command-line tool's own messages, its usage mistakes and its help
-    {400, 443},  // restore points, verified loads and comparing configurations
-    {450, 455},  // values in words: a check box's state, the controller's identity; the saved
-                 // configuration, the about box's notice, the wave dialog's caption
+// The id's number in the language library.
+constexpr int Id(TextId id) { return static_cast<int>(id); }
+
+// Every id, in the list's order.
+inline constexpr int kProgramTextIds[] = {
+#define VZT_TEXT(id, name) id,
+#include "languages/TextIds.def"
+#undef VZT_TEXT
 };
 
 constexpr bool IsProgramTextId(int id) {
-  for (const TextIdRange& r : kProgramTextIds)
-    if (id >= r.first && id <= r.last) return true;
+  for (int p : kProgramTextIds)
+    if (p == id) return true;
   return false;
+}
+
+constexpr int HighestProgramTextId() {
+  int highest = 0;
+  for (int p : kProgramTextIds) highest = p > highest ? p : highest;
+  return highest;
 }
 
 }  // namespace vzt

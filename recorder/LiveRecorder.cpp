@@ -11,7 +11,7 @@
 #include "platform/UserFolders.h"
 #include "recorder/CsvText.h"
 #include "recorder/LiveFeed.h"
-#include "session/ParameterWords.h"
+#include "datamodule/ParameterWords.h"
 
 namespace vzt {
 

@@ -3,14 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "components/comm/SerialLink.h"
 #include "serlink/SerialAdapters.h"
 
 namespace vzt {
 
-// Port indexes of SelectPort: 0 to 3 are the first four serial ports, 4 is "USB".
-inline constexpr int kFirstComPort = 0;
-inline constexpr int kLastComPort = 3;
-inline constexpr int kUsbPort = 4;
+// The port indexes (kFirstComPort, kUsbPort) are the link interface's.
+inline constexpr int kLastComPort = kUsbPort - 1;
 
 // What the search for a device knows about the machine.
 struct DeviceScene {

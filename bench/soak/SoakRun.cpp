@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "components/comm/DataRefresher.h"
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "components/data/SerialData.h"
 #include "datamodule/SerialDataModule.h"
 #include "platform/MainThread.h"
@@ -298,8 +298,7 @@ void SoakRun::ResumeLiveData() {
 }
 
 bool SoakRun::LinkOpen() const {
-  return module_ && module_->QorConnection()->LibraryLoaded() &&
-         module_->QorConnection()->Link()->IsOpen() != 0;
+  return module_ && module_->LinkOpen();
 }
 
 // A value the parameter's bits can hold, that its conversion expresses and its limits keep.

@@ -1,6 +1,6 @@
 #include "DataRefresher.h"
 
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "platform/MainThread.h"
 
 namespace vzt {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "components/data/SerialData.h"
 #include "platform/MainThread.h"
 #include "platform/Messages.h"

@@ -4,6 +4,7 @@
 // through this header and loads it at run time; it never links to it.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/Messages.h"
 
@@ -15,6 +16,17 @@ struct FILE_VERSION_DATA {
   std::uint32_t release;
   std::uint32_t build;
 };
+
+// Port indexes of SelectPort and GetPort: 0 to 3 the first four serial ports, 4 "USB"
+// (the automatic search).
+inline constexpr int kFirstComPort = 0;
+inline constexpr int kUsbPort = 4;
+
+// "COM1" to "COM4" for ports 0 to 3, "USB" for any other.
+inline std::string PortName(int port) {
+  if (port >= kFirstComPort && port < kUsbPort) return "COM" + std::to_string(port + 1);
+  return "USB";
+}
 
 // The link object. The operations keep this order: the library and the program must agree
 // on it. `code` is the requesting item's RequestCode; bool results mean success.

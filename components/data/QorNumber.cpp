@@ -1,7 +1,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "components/data/FileValue.h"
 #include "components/data/SerialData.h"
 #include "components/storage/CustomIniFile.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <mutex>
 
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "components/data/Transformations.h"
 #include "platform/NumberText.h"
 

@@ -5,7 +5,7 @@
 
 #include "components/storage/CustomIniFile.h"
 #include "components/storage/HashedList.h"
-#include "config/TextBuffer.h"
+#include "configfile/TextBuffer.h"
 
 namespace vzt {
 

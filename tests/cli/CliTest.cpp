@@ -8,6 +8,8 @@
 #include <fstream>
 #include <map>
 #include <tuple>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -462,7 +464,7 @@ TEST_F(CliTest, BashCompletesCommandsOptionsAndNames) {
       {{""}, "info dump get set save load live record decrypt encrypt diff restore-points restore verify ports"},
       {{"d"}, "dump decrypt diff"},
       {{"re"}, "record restore-points restore"},
-      {{"--"}, "--device --offline --language --strict --without-restore-point --quiet --help"},
+      {{"--"}, "--device --offline --language --strict --without-restore-point --raw --verbose --quiet --list-names --help"},
       {{"restore", Path("bef"), "--on"}, "--only"},
       {{"restore", Path("bef"), "--only", "GiriCut"}, "GiriCutOff"},
       {{"restore-points", "--a"}, "--all"},
@@ -495,6 +497,53 @@ TEST_F(CliTest, BashCompletesCommandsOptionsAndNames) {
   EXPECT_EQ(lines[0], "complete -F _vzt905_cli vzt905-cli");
   for (std::size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(lines[i + 1], cases[i].candidates) << cases[i].words.back();
+}
+
+// Every command the help lists is offered by the completion, and every option the help
+// lists too: the completion asks the tool, so a command added to its table is completable.
+TEST_F(CliTest, CompletionOffersEveryCommandAndOptionTheHelpLists) {
+  const ProgramRun help = Cli({"--language", "en", "--help"});
+  ASSERT_EQ(help.exit_code, 0);
+  std::set<std::string> commands, options;
+  bool inCommands = false, inOptions = false;
+  for (const std::string& line : Lines(help.output)) {
+    if (!line.empty() && line[0] != ' ') {
+      inCommands = line.rfind("commands", 0) == 0 || line.rfind("Commands", 0) == 0;
+      inOptions = line.rfind("options", 0) == 0 || line.rfind("Options", 0) == 0;
+      continue;
+    }
+    if (line.size() < 3 || line[2] == ' ') continue;
+    std::istringstream words(line.substr(2));
+    std::string first;
+    words >> first;
+    if (inCommands && first[0] != '[') commands.insert(first);
+    if (inOptions)
+      for (std::string word = first; !word.empty(); words >> word) {
+        if (word.rfind("--", 0) == 0) options.insert(word.substr(0, word.find_first_of(",")));
+        if (word.back() != ',') break;
+        word.clear();
+      }
+  }
+  ASSERT_GE(commands.size(), 10u) << help.output;
+  ASSERT_GE(options.size(), 5u) << help.output;
+
+  const std::string program = ProgramFolder() + "/vzt905-cli";
+  const std::string script = "source '" VZT_COMPLETION_SCRIPT "' || exit 3\n"
+                             "COMP_WORDS=('" + program + "' ''); COMP_CWORD=1; _vzt905_cli; echo \"${COMPREPLY[*]}\"\n"
+                             "COMP_WORDS=('" + program + "' '--'); COMP_CWORD=1; _vzt905_cli; echo \"${COMPREPLY[*]}\"\n";
+  const SplitRun run = RunSplit({"/bin/bash", "--norc", "-c", script}, ErrorSink::Pipe, kTimeoutMs);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 2u) << run.out;
+  auto words = [](const std::string& line) {
+    std::set<std::string> out;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) out.insert(w);
+    return out;
+  };
+  EXPECT_EQ(words(lines[0]), commands);
+  const std::set<std::string> offered = words(lines[1]);
+  for (const std::string& option : options) EXPECT_TRUE(offered.contains(option)) << option;
 }
 
 // ------------------------------------------------------------ against the simulator

@@ -9,7 +9,7 @@
 
 #include "DataModuleFixture.h"
 #include "components/comm/DataRefresher.h"
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "components/translator/Translator.h"
 #include "datamodule/Catalogue.h"
 

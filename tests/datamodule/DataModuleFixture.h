@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "components/data/SerialData.h"
 #include "datamodule/SerialDataModule.h"
 #include "fixtures/FakeLink.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "components/comm/DataRefresher.h"
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "components/data/SerialData.h"
 #include "datamodule/SerialDataModule.h"
 #include "ecusim/EcuMemory.h"

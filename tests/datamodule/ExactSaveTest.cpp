@@ -13,7 +13,7 @@
 #include "components/data/FileValue.h"
 #include "components/storage/MemIniData.h"
 #include "components/translator/Translator.h"
-#include "config/Container.h"
+#include "configfile/Container.h"
 #include "datamodule/OwnFileKeys.h"
 #include "platform/Library.h"
 

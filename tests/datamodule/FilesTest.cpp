@@ -8,7 +8,7 @@
 
 #include "DataModuleFixture.h"
 #include "components/translator/Translator.h"
-#include "config/Container.h"
+#include "configfile/Container.h"
 #include "datamodule/OwnFileKeys.h"
 #include "platform/StringResources.h"
 #include "platform/Library.h"

@@ -11,8 +11,8 @@
 
 #include "DataModuleFixture.h"
 #include "components/translator/Translator.h"
-#include "config/Container.h"
-#include "config/TextBuffer.h"
+#include "configfile/Container.h"
+#include "configfile/TextBuffer.h"
 #include "datamodule/WritePlan.h"
 #include "platform/Library.h"
 

@@ -18,9 +18,7 @@ struct Lines {
   std::vector<std::string> lines{"# test language"};
 
   Lines() {
-    for (const TextIdRange& r : kProgramTextIds)
-      for (int id = r.first; id <= r.last; ++id)
-        lines.push_back(std::to_string(id) + "\tt" + std::to_string(id));
+    for (int id : kProgramTextIds) lines.push_back(std::to_string(id) + "\tt" + std::to_string(id));
   }
 
   // The 1-based line holding id.
@@ -194,14 +192,13 @@ TEST(LanguageFile, EmptyFileLacksEveryId) {
     ranges += (ranges.empty() ? "" : ", ") + std::to_string(first) +
               (last > first ? "-" + std::to_string(last) : "");
   };
-  for (const TextIdRange& r : kProgramTextIds) {
-    if (r.first == last + 1) {
-      last = r.last;
+  for (int id : kProgramTextIds) {
+    if (id == last + 1) {
+      last = id;
       continue;
     }
     flush();
-    first = r.first;
-    last = r.last;
+    first = last = id;
   }
   flush();
   EXPECT_EQ(errors[0], "f.txt:1: the file ends without texts for ids " + ranges);

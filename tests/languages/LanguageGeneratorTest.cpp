@@ -18,20 +18,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // The program's text ids: how many, and the highest.
-int ProgramTextCount() {
-  int count = 0;
-  for (const vzt::TextIdRange& r : vzt::kProgramTextIds) count += r.last - r.first + 1;
-  return count;
-}
-
-int HighestProgramTextId() {
-  int highest = 0;
-  for (const vzt::TextIdRange& r : vzt::kProgramTextIds) highest = std::max(highest, r.last);
-  return highest;
-}
+int ProgramTextCount() { return static_cast<int>(std::size(vzt::kProgramTextIds)); }
 
 // A block size with room for every text id, and none to spare.
-const std::string kRoom = std::to_string(HighestProgramTextId() + 1);
+const std::string kRoom = std::to_string(vzt::HighestProgramTextId() + 1);
 
 class LanguageGenerator : public ::testing::Test {
  protected:
@@ -53,9 +43,8 @@ class LanguageGenerator : public ::testing::Test {
 
   static std::string CompleteLanguage(const std::string& name) {
     std::string content;
-    for (const vzt::TextIdRange& r : vzt::kProgramTextIds)
-      for (int id = r.first; id <= r.last; ++id)
-        content += std::to_string(id) + "\t" + (id == 0 ? name : "t" + std::to_string(id)) + "\n";
+    for (int id : vzt::kProgramTextIds)
+      content += std::to_string(id) + "\t" + (id == 0 ? name : "t" + std::to_string(id)) + "\n";
     return content;
   }
 
@@ -119,7 +108,7 @@ TEST_F(LanguageGenerator, RefusesImpossibleSizesAndMissingFiles) {
     std::string arguments;
     std::string message;
   };
-  const std::string highest = std::to_string(HighestProgramTextId());
+  const std::string highest = std::to_string(vzt::HighestProgramTextId());
   const Case cases[] = {
       {"--strings " + highest + " --output " + output.string() + " " + good.string(),
        "no room for text id " + highest},

@@ -33,15 +33,14 @@ TEST_F(LanguageLibrary, NamesItsLanguagesInTheirOwnWords) {
   ASSERT_EQ(translator.LanguageCount(), static_cast<int>(std::size(names)));
   for (int i = 0; i < translator.LanguageCount(); ++i)
     EXPECT_EQ(translator.GetLanguageName(i), names[i]) << i;
-  EXPECT_GT(translator.StringsPerLanguage(), kProgramTextIds[std::size(kProgramTextIds) - 1].last);
+  EXPECT_GT(translator.StringsPerLanguage(), HighestProgramTextId());
 }
 
 TEST_F(LanguageLibrary, EveryLanguageHoldsEveryTextTheProgramUses) {
   for (int language = 0; language < translator.LanguageCount(); ++language) {
     translator.SetLanguage(language);
     missing.clear();
-    for (const TextIdRange& r : kProgramTextIds)
-      for (int id = r.first; id <= r.last; ++id) translator.GetString(id, 0);
+    for (int id : kProgramTextIds) translator.GetString(id, 0);
     EXPECT_TRUE(missing.empty()) << "language " << language << " lacks id " << missing.front();
   }
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "ecusim/EcuMemory.h"
 #include "ecusim/SimulatorProcess.h"
 

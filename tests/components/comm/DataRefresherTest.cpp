@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "components/comm/DataRefresher.h"
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "components/data/SerialData.h"
 #include "fixtures/FakeLink.h"
 #include "platform/MainThread.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "components/data/SerialData.h"
 #include "fixtures/FakeLink.h"
 

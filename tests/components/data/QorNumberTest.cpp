@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestItem.h"
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "components/data/SerialData.h"
 #include "fixtures/FakeIni.h"
 #include "fixtures/FakeLink.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "TestItem.h"
-#include "components/comm/Qorconnection.h"
+#include "components/comm/QorConnection.h"
 #include "components/data/SerialData.h"
 #include "platform/Resource.h"
 
