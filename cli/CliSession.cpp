@@ -15,6 +15,7 @@
 #include "cli/CliLanguage.h"
 #include "cli/PacketWatch.h"
 #include "cli/RecordCommand.h"
+#include "cli/ReportCommand.h"
 #include "datamodule/StoredValue.h"
 #include "config/Container.h"
 #include "datamodule/DisconnectedTime.h"
@@ -51,7 +52,7 @@ constexpr LiveLabel kLivePanel[] = {
 bool NeedsController(const std::string& command) {
   return command == "info" || command == "dump" || command == "get" || command == "set" ||
          command == "save" || command == "load" || command == "live" || command == "record" ||
-         command == "restore" || command == "verify";
+         command == "restore" || command == "verify" || command == "report";
 }
 
 std::string PortName(int port) {
@@ -237,7 +238,8 @@ int CliSession::Execute(const CliCommand& c) {
   if (c.name == "decrypt") return Decrypt(c.args[0]);
   if (c.name == "encrypt") return Encrypt(c.args[0], c.args[1]);
   if (c.name == "diff") return Diff(c.args[0], c.args[1]);
-  if (c.name == "record") return RecordLive(*module_, texts_, c.args[0], c.seconds, options_.offline);
+  if (c.name == "record") return Record(c);
+  if (c.name == "report") return WriteReport(*module_, texts_, c.args[0], recorded_);
   if (c.name == "restore")
     return restore_points_->LoadVerified(c.args[0], RestoreReason::BeforeRestore, c.only);
   if (c.name == "verify") return restore_points_->Verify(c.args[0]);
@@ -509,6 +511,13 @@ void CliSession::PrintLiveLine() {
   }
   std::printf("%s\n", text.c_str());
   std::fflush(stdout);
+}
+
+// The report of a later command shows the end of this recording.
+int CliSession::Record(const CliCommand& c) {
+  const int status = RecordLive(*module_, texts_, c.args[0], c.seconds, options_.offline);
+  if (status == kExitOk) recorded_ = c.args[0];
+  return status;
 }
 
 int CliSession::Decrypt(const std::string& file) {

@@ -92,10 +92,12 @@ enum class CliText : int {
   UsageVerbose,
   ExtraArgument,
   SeeHelp,
+  UsageReport,
+  ReportNotWritten,
 };
 
 inline constexpr CliText kFirstCliText = CliText::BeyondLimits;
-inline constexpr CliText kLastCliText = CliText::SeeHelp;
+inline constexpr CliText kLastCliText = CliText::ReportNotWritten;
 
 // A message and what fills its placeholders, for code that says what went wrong before the
 // language is known.

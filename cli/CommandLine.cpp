@@ -19,7 +19,7 @@ constexpr Arity kCommands[] = {{"info", 0}, {"dump", 0},    {"get", 1},     {"se
                                {"save", 1}, {"load", 1},    {"live", 0},    {"decrypt", 1},
                                {"encrypt", 2}, {"diff", 2},   {"record", 1},
                                {"restore-points", 0}, {"restore", 1}, {"verify", 1},
-                               {"ports", 0}};
+                               {"ports", 0}, {"report", 1}};
 
 const Arity* FindCommand(const std::string& name) {
   for (const Arity& c : kCommands)
@@ -233,6 +233,7 @@ constexpr HelpEntry kCommandHelp[] = {
     {"  [--only NAME[,NAME...]]", CliText::UsageOnly},
     {"verify FILE", CliText::UsageVerify},
     {"ports", CliText::UsagePorts},
+    {"report FILE.pdf", CliText::UsageReport},
 };
 constexpr HelpEntry kOptionHelp[] = {
     {"--device PATH", CliText::UsageDevice},

@@ -20,10 +20,12 @@ inline constexpr TextIdRange kProgramTextIds[] = {
                  // found, not a serial port, not opened
     {180, 201},  // the live chart window, the messages of recording and replaying, and the
                  // legend of the lambda band's colours
-    {300, 379},  // the command-line tool's own messages, its usage mistakes and its help
+    {300, 381},  // the command-line tool's own messages, its usage mistakes and its help;
+                 // 380 on: the report command's
     {400, 443},  // restore points, verified loads and comparing configurations
     {450, 455},  // values in words: a check box's state, the controller's identity; the saved
                  // configuration, the about box's notice, the wave dialog's caption
+    {550, 582},  // the service report's words and the windows' report and print entries
 };
 
 constexpr bool IsProgramTextId(int id) {

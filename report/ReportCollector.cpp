@@ -28,7 +28,7 @@ enum : int {
   kTextController, kTextPort, kTextProgramVersion, kTextDate, kTextParameter, kTextValue, kTextLimits,
   kTextBefore, kTextNow, kTextLambdaChart, kTextSignature, kTextPage, kTextMoreNotShown,
   kTextDifferencesFrom, kTextNoDifferences, kTextNoRestorePoint, kTextNotConnected, kTextRange,
-  kTextDifferences = 581, kTextPointUnreadable,
+  kTextDifferences = 580, kTextPointUnreadable,
 };
 // clang-format on
 

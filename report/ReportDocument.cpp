@@ -24,6 +24,12 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 
 }  // namespace
 
+// fontconfig keeps its configuration for the life of the process; the leak checker of the
+// sanitizer builds is told so rather than report it at exit.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 ReportDocument::ReportDocument(const ReportData& data) : title_(data.labels.title) {
   ReportLayout layout(data);
   pages_ = layout.Pages();
