@@ -142,7 +142,8 @@ std::string LimitsOf(const Words& w, const TQorNumber& item) {
 ReportRow RowOf(TSerialDataModule& module, const Words& w, const PageField& field, TQorNumber& item) {
   TTranslator* translator = module.Translator();
   if (field.mask == 0)
-    return {Utf8(ParameterCaption(translator, item.Name())), ValueInWords(translator, item), LimitsOf(w, item)};
+    return {w(field.captionId, Utf8(ParameterCaption(translator, item.Name()))), ValueInWords(translator, item),
+            LimitsOf(w, item)};
   const auto caption = FlagBitTextId(item.Name(), field.mask);
   const auto bits = Bits(&item);
   const std::string state = !bits ? "n.d." : (*bits & field.mask) ? w(kTextOn, "on") : w(kTextOff, "off");

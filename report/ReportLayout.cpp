@@ -315,7 +315,8 @@ void ReportLayout::ChartAxes(double left, double top, double width, double heigh
     const double seconds = data_.lambdaSeconds * i / steps - data_.lambdaSeconds;
     const LayoutPtr label = Text(std::to_string(static_cast<int>(std::lround(seconds))) + " " + data_.labels.seconds,
                                  Font::Small, 40, 1, PANGO_ALIGN_CENTER);
-    Place(label, x - 20, bottom + 2);
+    // The last label ends at the axis' end, not past the margin.
+    Place(label, std::min(x - 20, kMargin + kWidth - 40), bottom + 2);
   }
 }
 
