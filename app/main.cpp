@@ -1,6 +1,8 @@
 // vzt905: the service tool's windows.
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "app/MainThreadWake.h"
 #include "app/ProgramIcon.h"
 #include "app/QtHost.h"
+#include "app/ReportActions.h"
 #include "app/RestorePointsFeature.h"
 #include "datamodule/SerialDataModule.h"
 #include "forms/FormConfig.h"
@@ -62,6 +65,11 @@ void RunProgram(QApplication& application) {
   const auto showChart = [&trace](QWidget* from) { vzt::ShowChartWindow(trace, from); };
   formMain.onShowChart = showChart;
   config->Window().onShowChart = showChart;
+  // The service report in the File menu, before Exit.
+  vzt::ReportActions report(module, host, vzt::RestorePointStore(vzt::RestorePointStore::DefaultRoot()),
+                            [&trace] { return trace.RecordingPath(); }, &formMain);
+  report.AddTo(formMain.menuBar()->findChild<QMenu*>("MenuFile"), formMain.Action("ActionEsci"));
+  formMain.onTextsApplied = [&report] { report.ApplyTexts(); };
 
   formMain.show();
   if (ConnectAtStart(QApplication::arguments()))
