@@ -459,9 +459,9 @@ TEST_F(CliTest, BashCompletesCommandsOptionsAndNames) {
     std::string candidates;
   };
   const Case cases[] = {
-      {{""}, "info dump get set save load live record decrypt encrypt diff restore-points restore verify ports"},
+      {{""}, "info dump get set save load live record decrypt encrypt diff restore-points restore verify ports report"},
       {{"d"}, "dump decrypt diff"},
-      {{"re"}, "record restore-points restore"},
+      {{"re"}, "record restore-points restore report"},
       {{"--"}, "--device --offline --language --strict --without-restore-point --quiet --help"},
       {{"restore", Path("bef"), "--on"}, "--only"},
       {{"restore", Path("bef"), "--only", "GiriCut"}, "GiriCutOff"},
@@ -481,6 +481,7 @@ TEST_F(CliTest, BashCompletesCommandsOptionsAndNames) {
       {{"info", "save", Path("bef")}, Path("before.qcf")},
       {{"diff", Path("bef"), Path("bef")}, Path("before.qcf")},
       {{"record", Path("bef")}, Path("before.qcf")},
+      {{"report", Path("bef")}, Path("before.qcf")},
   };
   std::string script = "source '" VZT_COMPLETION_SCRIPT "' || exit 3\ncomplete -p vzt905-cli\n";
   for (const Case& c : cases) {
