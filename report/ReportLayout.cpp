@@ -125,12 +125,15 @@ void ReportLayout::NewPage() {
   y_ = kMargin;
 }
 
+// The last page keeps the signature's room free; a page before it can be filled.
+double ReportLayout::Limit() const { return pages_.size() < kMaxPages ? kBottom : kBottom - kSignatureHeight; }
+
 bool ReportLayout::Room(double height) {
   if (full_) return false;
-  if (y_ + height <= kBottom - kSignatureHeight) return true;
+  if (y_ + height <= Limit()) return true;
   if (pages_.size() < kMaxPages) {
     NewPage();
-    return true;
+    if (y_ + height <= Limit()) return true;
   }
   full_ = true;
   return false;
@@ -313,16 +316,19 @@ void ReportLayout::ChartAxes(double left, double top, double width, double heigh
     const double x = left + width * i / steps;
     lines.push_back({x, top, x, bottom, i == 0 ? 0.8 : 0.3, i == 0 ? 0 : 0.75});
     const double seconds = data_.lambdaSeconds * i / steps - data_.lambdaSeconds;
+    // The end labels stay within the axis: clear of the voltages and of the margin.
+    const PangoAlignment align = i == 0 ? PANGO_ALIGN_LEFT : i == steps ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_CENTER;
+    const double labelX = i == 0 ? x : i == steps ? x - 40 : x - 20;
     const LayoutPtr label = Text(std::to_string(static_cast<int>(std::lround(seconds))) + " " + data_.labels.seconds,
-                                 Font::Small, 40, 1, PANGO_ALIGN_CENTER);
-    // The last label ends at the axis' end, not past the margin.
-    Place(label, std::min(x - 20, kMargin + kWidth - 40), bottom + 2);
+                                 Font::Small, 40, 1, align);
+    Place(label, labelX, bottom + 2);
   }
 }
 
+// At the foot of the last page, on a page of its own only when the first is full.
 void ReportLayout::Signature() {
-  const double top = std::max(y_, kBottom - kSignatureHeight) + kSignatureHeight - 24;
-  const double lineY = top + 14;
+  if (y_ > kBottom - kSignatureHeight && pages_.size() < kMaxPages) NewPage();
+  const double lineY = kBottom - 12;
   pages_.back().lines.push_back({kMargin + kWidth * 0.55, lineY, kMargin + kWidth, lineY, 0.6, 0});
   const LayoutPtr label = Text(data_.labels.signature, Font::Small, kWidth * 0.45, 1, PANGO_ALIGN_CENTER);
   Place(label, kMargin + kWidth * 0.55, lineY + 2);

@@ -35,8 +35,9 @@ class ReportLayout {
   void Place(const LayoutPtr& layout, double x, double y);
   void Rule(double y, double grey, double width = 0.5);
   void NewPage();
+  double Limit() const;
   // Makes room below the cursor, on a new page when this one is full; false when even the
-  // last page has none. The signature's room stays free on every page.
+  // last page has none.
   bool Room(double height);
 
   void Header();

@@ -164,8 +164,19 @@ TEST_F(ReportDocumentTest, RowsBeyondTheSecondPageAreCounted) {
     return text.find(d.caption + " ") != std::string::npos;
   }));
   EXPECT_EQ(shown + std::stoi(count), 150);
-  EXPECT_NE(text.find("Installer's signature"), std::string::npos);
   ExpectInsideMargins(pdf);
+  // Last rows, the count, the signature and the page number do not overlap.
+  double lastRow = 0, note = 0, signature = 0, footer = 0;
+  for (const PdfWord& w : PdfWords(pdf)) {
+    if (w.page != 2) continue;
+    if (w.text == "Parameter") lastRow = std::max(lastRow, w.yMax);
+    if (w.text == "shown") note = w.yMin;
+    if (w.text == "signature") signature = w.yMin;
+    if (w.text == "Page") footer = w.yMin;
+  }
+  EXPECT_LT(lastRow, note);
+  EXPECT_LT(note, signature);
+  EXPECT_LT(signature + 8, footer);
 }
 
 TEST_F(ReportDocumentTest, DrawsPagesForAPrinterAtItsResolution) {
