@@ -98,7 +98,7 @@ constexpr const char* kEnglish[] = {
     "with info: the identification record in hex too",
     "%1 takes %2 argument(s): %3 is not a command",
     "vzt905-cli --help lists the commands and options",
-    "the service report to print or send (PDF, one or two A4 pages):\nthe controller, its parameters, the differences from its\nnewest restore point, the lambda of a recording made before",
+    "the service report to print or send (PDF, one or two A4\npages): the controller, its parameters, the differences from\nits newest restore point, the lambda of an earlier recording",
     "%1: the report could not be written: %2",
 };
 static_assert(std::size(kEnglish) == kLastId - kFirstId + 1, "one English text per id");
