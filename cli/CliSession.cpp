@@ -16,6 +16,7 @@
 #include "cli/CommandTable.h"
 #include "cli/PacketWatch.h"
 #include "cli/RecordCommand.h"
+#include "cli/ReportCommand.h"
 #include "datamodule/StoredValue.h"
 #include "configfile/Container.h"
 #include "datamodule/DisconnectedTime.h"
@@ -218,8 +219,12 @@ int CliSession::Run() {
 }
 
 int CliSession::Record(const std::string& file, int seconds) {
-  return RecordLive(*module_, texts_, file, seconds, options_.offline);
+  const int status = RecordLive(*module_, texts_, file, seconds, options_.offline);
+  if (status == kExitOk) recorded_ = file;
+  return status;
 }
+
+int CliSession::Report(const std::string& file) { return WriteReport(*module_, texts_, file, recorded_); }
 
 int CliSession::Restore(const std::string& file, const std::vector<std::string>& only) {
   return restore_points_->LoadVerified(file, RestoreReason::BeforeRestore, only);
@@ -499,6 +504,7 @@ void CliSession::PrintLiveLine() {
   std::fflush(stdout);
 }
 
+// The report of a later command shows the end of this recording.
 int CliSession::Decrypt(const std::string& file) {
   TextBuffer buffer;
   if (const auto r = decrypt(file, buffer); !r) {

@@ -35,6 +35,7 @@ class CliSession {
   int Load(const std::string& file);
   int Live(int count);
   int Record(const std::string& file, int seconds);
+  int Report(const std::string& file);
   int Decrypt(const std::string& file);
   int Encrypt(const std::string& plain, const std::string& file);
   int Diff(const std::string& a, const std::string& b);
@@ -61,6 +62,7 @@ class CliSession {
   CliTexts texts_;
   std::unique_ptr<TSerialDataModule> module_;
   std::unique_ptr<RestorePointCommands> restore_points_;
+  std::string recorded_;  // the file a record command of this run wrote
 };
 
 }  // namespace vzt

@@ -41,6 +41,8 @@ constexpr CommandRow kCommands[] = {
      [](CliSession& s, const CliCommand& c) { return s.Verify(c.args[0]); }},
     {"ports", {}, CommandOption::None, false, CliText::UsagePorts,
      [](CliSession& s, const CliCommand&) { return s.Ports(); }},
+    {"report", {{"FILE.pdf", ArgumentKind::File}}, CommandOption::None, true, CliText::UsageReport,
+     [](CliSession& s, const CliCommand& c) { return s.Report(c.args[0]); }},
 };
 
 constexpr CommandOptionRow kOptions[] = {

@@ -332,6 +332,7 @@ void TFormMain::FormShow() {
   if (config_ && !LinkOpen()) config_->ShowLiveValuesUnavailable();
   if (LibraryLoaded()) status_bar_->SetPanelText(0, ConnectionText(LinkOpen()));
   LayOutEntries();
+  if (onTextsApplied) onTextsApplied();
 }
 
 void TFormMain::LayOutEntries() {

@@ -73,6 +73,8 @@ class TFormMain : public QMainWindow {
 
   // Language, texts, status and layout: run at every show and after a language choice.
   void FormShow();
+  // After FormShow has written the texts: for entries the program adds to the menus.
+  std::function<void()> onTextsApplied;
   // The link opened (1) or closed (0).
   void LinkStateMessage(LParam state);
   // "Reconnect automatically": a lost link is brought back by itself; kept in the settings.

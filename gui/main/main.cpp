@@ -1,6 +1,8 @@
 // vzt905: the service tool's windows.
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "gui/shared/MainThreadWake.h"
 #include "gui/main/ProgramIcon.h"
 #include "gui/shared/QtHost.h"
+#include "gui/report/ReportActions.h"
 #include "gui/restorepoints/RestorePointsFeature.h"
 #include "datamodule/SerialDataModule.h"
 #include "gui/config/FormConfig.h"
@@ -62,6 +65,11 @@ void RunProgram(QApplication& application) {
   const auto showChart = [&trace](QWidget* from) { vzt::ShowChartWindow(trace, from); };
   formMain.onShowChart = showChart;
   config->Window().onShowChart = showChart;
+  // The service report in the File menu, before Exit.
+  vzt::ReportActions report(module, host, vzt::RestorePointStore(vzt::RestorePointStore::DefaultRoot()),
+                            [&trace] { return trace.RecordingPath(); }, &formMain);
+  report.AddTo(formMain.menuBar()->findChild<QMenu*>("MenuFile"), formMain.Action("ActionEsci"));
+  formMain.onTextsApplied = [&report] { report.ApplyTexts(); };
 
   formMain.show();
   if (ConnectAtStart(QApplication::arguments()))

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../ecusim/ProgramRun.h"
+#include "ecusim/ProgramRun.h"
 #include "SplitRun.h"
 #include "components/storage/QorRegistryData.h"
 #include "ecusim/SimulatorProcess.h"
@@ -461,9 +461,9 @@ TEST_F(CliTest, BashCompletesCommandsOptionsAndNames) {
     std::string candidates;
   };
   const Case cases[] = {
-      {{""}, "info dump get set save load live record decrypt encrypt diff restore-points restore verify ports"},
+      {{""}, "info dump get set save load live record decrypt encrypt diff restore-points restore verify ports report"},
       {{"d"}, "dump decrypt diff"},
-      {{"re"}, "record restore-points restore"},
+      {{"re"}, "record restore-points restore report"},
       {{"--"}, "--device --offline --language --strict --without-restore-point --raw --verbose --quiet --list-names --help"},
       {{"restore", Path("bef"), "--on"}, "--only"},
       {{"restore", Path("bef"), "--only", "GiriCut"}, "GiriCutOff"},
@@ -483,6 +483,7 @@ TEST_F(CliTest, BashCompletesCommandsOptionsAndNames) {
       {{"info", "save", Path("bef")}, Path("before.qcf")},
       {{"diff", Path("bef"), Path("bef")}, Path("before.qcf")},
       {{"record", Path("bef")}, Path("before.qcf")},
+      {{"report", Path("bef")}, Path("before.qcf")},
   };
   std::string script = "source '" VZT_COMPLETION_SCRIPT "' || exit 3\ncomplete -p vzt905-cli\n";
   for (const Case& c : cases) {
