@@ -20,6 +20,7 @@
 #include "datamodule/StoredValue.h"
 #include "configfile/Container.h"
 #include "datamodule/DisconnectedTime.h"
+#include "datamodule/LivePanel.h"
 #include "datamodule/SerialDataModule.h"
 #include "platform/Library.h"
 #include "platform/MainThread.h"
@@ -33,22 +34,6 @@
 namespace vzt {
 
 namespace {
-
-// The live panel as the configuration window shows it: label, item, display format.
-struct LiveLabel {
-  const char* caption;
-  const char* item;
-  const char* pattern;
-};
-constexpr LiveLabel kLivePanel[] = {
-    {"Giri", "ValoreGiri", "###0 RPM"},
-    {"Temperatura", "ValoreTemperatura", "##0 °C"},
-    {"Minimo TPS", "ValoreMinTPS", "0.00 V"},
-    {"Posizione Attuatore", "ValorePosizioneAttuatore", ""},
-    {"Posizione Default", "ValorePosizioneDefault", ""},
-    {"Lambda", "ValoreLambda", "0.00 V"},
-    {"TPS", "ValoreTPS", "0.00 V"},
-};
 
 std::string ValueText(const TQorSerialData& item, double value) {
   std::string text = FloatToText(value);
@@ -165,17 +150,6 @@ std::optional<double> ParseUserValue(const std::string& text) {
   for (char& c : other)
     if (c == '.' || c == ',') c = regional;
   return TextToFloat(other);
-}
-
-// Two files' values of a parameter as the window shows them.
-std::pair<std::string, std::string> DiffInWords(TTranslator* translator, TQorNumber& item, TCustomIniFile& a,
-                                                TCustomIniFile& b, const std::string& va, const std::string& vb) {
-  if (IsChoiceParameter(item.Name()))
-    return {ChoiceWordsOfText(translator, item.Name(), va), ChoiceWordsOfText(translator, item.Name(), vb)};
-  const ParameterValue fa = FileValue(item, a), fb = FileValue(item, b);
-  const auto words = FlagChangeWords(translator, item.Name(), fa.bits.value_or(0), fb.bits.value_or(0));
-  if (fa.bits && fb.bits && !words.first.empty()) return words;
-  return {va, vb};
 }
 
 }  // namespace
@@ -495,16 +469,15 @@ int CliSession::Live(int count) {
 
 void CliSession::PrintLiveLine() {
   std::string text;
-  for (const LiveLabel& label : kLivePanel) {
-    TQorPacketData* p = module_->Packet(label.item);
+  for (const LiveValue& value : LivePanelValues()) {
+    TQorPacketData* p = module_->Packet(value.item);
     if (!text.empty()) text += " | ";
-    text += std::string(label.caption) + " " + FormatNumberPattern(label.pattern, p->GetDouble());
+    text += std::string(value.caption) + " " + FormatNumberPattern(value.format, p->GetDouble());
   }
   std::printf("%s\n", text.c_str());
   std::fflush(stdout);
 }
 
-// The report of a later command shows the end of this recording.
 int CliSession::Decrypt(const std::string& file) {
   TextBuffer buffer;
   if (const auto r = decrypt(file, buffer); !r) {
@@ -525,36 +498,31 @@ int CliSession::Encrypt(const std::string& plain, const std::string& file) {
   return kExitOk;
 }
 
+// The same comparison as the compare window's: by what a load of each file would write.
 int CliSession::Diff(const std::string& a, const std::string& b) {
-  std::unique_ptr<TextBuffer> buffers[2] = {std::make_unique<TextBuffer>(),
-                                           std::make_unique<TextBuffer>()};
-  const std::string files[2] = {a, b};
+  std::unique_ptr<ConfigurationFile> files[2];
+  const std::string names[2] = {a, b};
   for (int i = 0; i < 2; ++i) {
-    if (const auto r = decrypt(files[i], *buffers[i]); !r) {
-      std::fprintf(stderr, "error: %s: %s\n", files[i].c_str(),
-                   std::string(DescribeContainerFault(r.fault)).c_str());
+    std::string error;
+    if (!(files[i] = ConfigurationFile::Open(names[i], error))) {
+      std::fprintf(stderr, "error: %s\n", error.c_str());
       return kExitFailure;
     }
   }
-  TMemIniData first(&buffers[0]), second(&buffers[1]);
-  int differences = 0;
-  for (Component* c : module_->Components()) {
-    auto* n = dynamic_cast<TQorNumber*>(c);
-    if (!n || n->FileKeyName.empty()) continue;
+  TCustomIniFile& first = files[0]->Ini();
+  TCustomIniFile& second = files[1]->Ini();
+  const auto differences = Differences(
+      *module_, [&](TQorNumber& item) { return FileValue(item, first); },
+      [&](TQorNumber& item) { return FileValue(item, second); });
+  for (const ParameterDifference& d : differences) {
     // Each file read by the key a load would take, so the parameter that shares its key
-    // is compared by the value it would get.
-    const std::string keyA = LoadKey(*n, first), keyB = LoadKey(*n, second);
+    // is named by the key it would be read from.
+    TQorNumber& item = *module_->Number(d.name);
+    const std::string keyA = LoadKey(item, first), keyB = LoadKey(item, second);
     const std::string key = keyA == keyB ? keyA : keyA + " / " + keyB;
-    const std::string va = first.ReadString(n->FileSection, keyA, "(missing)");
-    const std::string vb = second.ReadString(n->FileSection, keyB, "(missing)");
-    const auto na = ParseUserValue(va), nb = ParseUserValue(vb);
-    const bool same = (na && nb) ? *na == *nb : va == vb;
-    if (same) continue;
-    ++differences;
-    const auto [wa, wb] = DiffInWords(module_->Translator(), *n, first, second, va, vb);
-    std::printf("%s (%s): %s -> %s\n", n->Name().c_str(), key.c_str(), wa.c_str(), wb.c_str());
+    std::printf("%s (%s): %s -> %s\n", d.name.c_str(), key.c_str(), d.a.c_str(), d.b.c_str());
   }
-  PrintMessage(texts_.Get(CliText::ParametersDiffer, {std::to_string(differences)}));
+  PrintMessage(texts_.Get(CliText::ParametersDiffer, {std::to_string(differences.size())}));
   return kExitOk;
 }
 

@@ -13,7 +13,9 @@ struct CaptionRow {
   int textId;
 };
 
-// The caption labels of the configuration window's fields, by the parameter each is bound to.
+// The caption labels of the configuration window's fields, by the parameter each is bound to:
+// the one place a parameter's caption is declared (the window, the differences and the
+// report read it here).
 constexpr CaptionRow kCaptions[] = {
     {"TipoAccensione", Id(TextId::IgnitionType)},       {"TipoSegnaleGiri", Id(TextId::RpmSignalType)},      {"TipoCambio", Id(TextId::ChangeoverType)},
     {"TemperaturaPerCambio", Id(TextId::ChangeoverTemperature)}, {"GiriPerCambio", Id(TextId::ChangeoverRpm)},        {"TempoDiCicchetto", Id(TextId::PrimingTime)},
@@ -27,12 +29,15 @@ constexpr CaptionRow kCaptions[] = {
 
 }  // namespace
 
+std::optional<int> ParameterCaptionId(std::string_view parameter) {
+  for (const auto& row : kCaptions)
+    if (row.parameter == parameter) return row.textId;
+  return std::nullopt;
+}
+
 std::u16string ParameterCaption(TTranslator* translator, std::string_view parameter) {
-  for (const auto& row : kCaptions) {
-    if (row.parameter != parameter || !translator) continue;
-    std::u16string text = translator->GetString(row.textId, 0);
-    if (!text.empty()) return text;
-  }
+  if (const auto id = ParameterCaptionId(parameter); id && translator)
+    if (std::u16string text = translator->GetString(*id, 0); !text.empty()) return text;
   return AnsiToWide(parameter);
 }
 

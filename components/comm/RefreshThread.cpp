@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "components/comm/QorConnection.h"
-#include "components/data/SerialData.h"
+#include "components/comm/RefreshTarget.h"
 #include "platform/MainThread.h"
 #include "platform/Messages.h"
 #include "platform/ThreadPriority.h"
@@ -213,8 +213,8 @@ bool TRefreshThread::Fetch(REFRESH_ELEMENT& element) {
 void TRefreshThread::Deliver(REFRESH_ELEMENT& element, Component* client) {
   if (auto* target = dynamic_cast<MessageTarget*>(client))
     target->Perform(MSG_PACKET_ARRIVED, AsWParam(element.buffer.data()), 0);
-  else if (auto* item = dynamic_cast<TQorSerialData*>(client))
-    item->UpdateData(element.buffer.data());
+  else if (auto* target = dynamic_cast<RefreshTarget*>(client))
+    target->UpdateData(element.buffer.data());
 }
 
 void TRefreshThread::RefreshPass() {

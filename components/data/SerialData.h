@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "components/comm/RefreshTarget.h"
 #include "platform/Component.h"
 #include "platform/Messages.h"
 
@@ -44,7 +45,7 @@ using TConvertToUserEvent =
 // The base of every controller value: a raw value as the controller stores it, the bits of
 // it that belong to the item, conversion between raw and user units, events around every
 // read and write, and notification of the controls and items that listen to it.
-class TQorSerialData : public Component {
+class TQorSerialData : public Component, public RefreshTarget {
  public:
   TQorSerialData(Component* owner, int serialCode, SerialDataType kind);
   ~TQorSerialData() override;
@@ -70,7 +71,7 @@ class TQorSerialData : public Component {
   virtual bool Download() = 0;
   virtual bool WriteToFile(TCustomIniFile* ini) = 0;
   virtual bool ReadFromFile(TCustomIniFile* ini) = 0;
-  virtual void UpdateData(const void* buffer) = 0;
+  void UpdateData(const void* buffer) override = 0;
   virtual bool ResetDefault(bool toEcu) = 0;
   // The user value the item holds (read from the controller first where the item does so).
   virtual double GetDouble() = 0;

@@ -14,6 +14,7 @@
 #include "gui/resource/PlainControl.h"
 #include "gui/resource/TabSheet.h"
 #include "platform/widgets/PanelStatusBar.h"
+#include "datamodule/LivePanel.h"
 
 namespace vzt {
 
@@ -74,11 +75,10 @@ struct PageRow {
   Settings settings;
 };
 
+// Its item's caption and display format are the live panel's (datamodule/LivePanel).
 struct LiveRow {
   const char* control;
   const char* item;
-  const char* caption;
-  const char* format;
   Box box;
   int spacing;
   const char* ownFontColor;  // null: the panel's
@@ -142,14 +142,14 @@ const PageRow kOptionsPage[] = {
 
 // The live panel: three columns, the band lamps right of the lambda and throttle values.
 const LiveRow kLiveLabels[] = {
-//  Control                Item                        Child label caption    Display format  Left Top Width Height  Spacing  Own font colour
-  {"QorLabelGiri",        "ValoreGiri",               "Giri",                "###0 RPM",     {130, 14, 100, 24},  122,     nullptr},  // left, top
-  {"QorLabelTemperatura", "ValoreTemperatura",        "Temperatura",         "##0 °C",       {130, 54, 100, 24},  122,     nullptr},  // left, middle
-  {"QorLabelMinTPS",      "ValoreMinTPS",             "Minimo TPS",          "0.00 V",       {130, 94, 100, 24},  122,     nullptr},  // left, bottom
-  {"QorLabelMotore",      "ValorePosizioneAttuatore", "Posizione Attuatore", "",             {400, 22,  70, 24},  152,     nullptr},  // middle, top
-  {"QorLabelDefault",     "ValorePosizioneDefault",   "Posizione Default",   "",             {400, 84,  70, 24},  152,     "aqua"},   // middle, bottom
-  {"QorLabelLambda",      "ValoreLambda",             "Lambda",              "0.00 V",       {560, 22,  62, 24},   72,     nullptr},  // right, top
-  {"QorLabelTPS",         "ValoreTPS",                "TPS",                 "0.00 V",       {560, 84,  62, 24},   72,     nullptr},  // right, bottom
+//  Control                Item                        Left Top Width Height  Spacing  Own font colour
+  {"QorLabelGiri",        "ValoreGiri",               {130, 14, 100, 24},  122,     nullptr},  // left, top
+  {"QorLabelTemperatura", "ValoreTemperatura",        {130, 54, 100, 24},  122,     nullptr},  // left, middle
+  {"QorLabelMinTPS",      "ValoreMinTPS",             {130, 94, 100, 24},  122,     nullptr},  // left, bottom
+  {"QorLabelMotore",      "ValorePosizioneAttuatore", {400, 22,  70, 24},  152,     nullptr},  // middle, top
+  {"QorLabelDefault",     "ValorePosizioneDefault",   {400, 84,  70, 24},  152,     "aqua"},   // middle, bottom
+  {"QorLabelLambda",      "ValoreLambda",             {560, 22,  62, 24},   72,     nullptr},  // right, top
+  {"QorLabelTPS",         "ValoreTPS",                {560, 84,  62, 24},   72,     nullptr},  // right, bottom
 };
 
 // The last lamp ends 8 pixels short of 800, room for the borders a window system may draw
@@ -375,6 +375,7 @@ class Builder {
 
   void LivePanel() {
     for (const LiveRow& l : kLiveLabels) {
+      const LiveValue& value = *FindLiveValue(l.item);
       ComponentRow& row = Add<TQorLabel>(l.control);
       Set(row, "Parent", ComponentRef{"PanelRealTime"});
       Set(row, "AutoSize", false);
@@ -386,9 +387,9 @@ class Builder {
       Set(row, "OnColor", kWindowText);
       Set(row, "OffColor", kWindowText);
       Set(row, "Alignment", static_cast<long long>(taRightJustify));
-      Set(row, "DataFormat", std::string(l.format));
+      Set(row, "DataFormat", std::string(value.format));
       if (l.ownFontColor) Font(row, 16, std::string(l.ownFontColor));
-      Set(row, "ChildLabel.Caption", std::string(l.caption));
+      Set(row, "ChildLabel.Caption", std::string(value.caption));
       Set(row, "ChildLabel.LabelSpacing", static_cast<long long>(l.spacing));
       Resizer(row);
     }

@@ -9,6 +9,7 @@
 #include "components/controls/ValueEditEx.h"
 #include "components/data/SerialData.h"
 #include "components/translator/Translator.h"
+#include "datamodule/ParameterCaptions.h"
 #include "datamodule/ParameterChoices.h"
 #include "gui/config/FormConfig.h"
 #include "gui/resource/PlainControl.h"
@@ -22,6 +23,8 @@ namespace {
 // A check box showing a bit of a flag byte takes its caption from the bit's row of the
 // parameter choices, as a list takes its entries from the parameter's.
 constexpr int kCaptionOfBit = -1;
+// A box bound to a parameter takes the parameter's caption (datamodule/ParameterCaptions).
+constexpr int kCaptionOfParameter = -2;
 
 // Which text goes where, in the order the texts are written.
 struct TextRow {
@@ -43,34 +46,34 @@ const TextRow kTexts[] = {
   {Id(TextId::LiveDefaultPosition), "QorLabelDefault"},
   {Id(TextId::LiveLambda), "QorLabelLambda"},
   {Id(TextId::LiveTps), "QorLabelTPS"},
-  {Id(TextId::IgnitionType), "QorComboTipoAcc"},
-  {Id(TextId::RpmSignalType), "QorComboTipoSegnaleGiri"},
-  {Id(TextId::ChangeoverType), "QorComboTipoCambio"},
-  {Id(TextId::ChangeoverTemperature), "QorValEditTempCambio"},
-  {Id(TextId::ChangeoverRpm), "QorValEditNGiriCambio"},
-  {Id(TextId::PrimingTime), "QORValueEditTempoDiCicchetto"},
-  {Id(TextId::OverlapTime), "QorValEditTempSovr"},
-  {Id(TextId::SelectorType), "QorComboCommutatore"},
-  {Id(TextId::LevelSensorType), "QorComboTipoSensore"},
-  {Id(TextId::TpsType), "QorComboTipoTPS"},
-  {Id(TextId::ProbeType), "QorComboTipoSonda"},
-  {Id(TextId::LambdaReadingDelay), "QorValEditRitardoSonda"},
-  {Id(TextId::EmulationType), "QorComboTipoEmul"},
+  {kCaptionOfParameter, "QorComboTipoAcc"},
+  {kCaptionOfParameter, "QorComboTipoSegnaleGiri"},
+  {kCaptionOfParameter, "QorComboTipoCambio"},
+  {kCaptionOfParameter, "QorValEditTempCambio"},
+  {kCaptionOfParameter, "QorValEditNGiriCambio"},
+  {kCaptionOfParameter, "QORValueEditTempoDiCicchetto"},
+  {kCaptionOfParameter, "QorValEditTempSovr"},
+  {kCaptionOfParameter, "QorComboCommutatore"},
+  {kCaptionOfParameter, "QorComboTipoSensore"},
+  {kCaptionOfParameter, "QorComboTipoTPS"},
+  {kCaptionOfParameter, "QorComboTipoSonda"},
+  {kCaptionOfParameter, "QorValEditRitardoSonda"},
+  {kCaptionOfParameter, "QorComboTipoEmul"},
   {kCaptionOfBit, "QorCheckBoxAff"},
-  {Id(TextId::FullThrottlePosition), "QorValEditPosAff"},
-  {Id(TextId::FullThrottleTps), "QorValEditTPSAff"},
+  {kCaptionOfParameter, "QorValEditPosAff"},
+  {kCaptionOfParameter, "QorValEditTPSAff"},
   {Id(TextId::FullThrottleTime), "ValueEditTempoAffondata"},
   {kCaptionOfBit, "QorCheckBoxCutOff"},
-  {Id(TextId::CutOffRpm), "QorValEditGiriCutOff"},
-  {Id(TextId::CutOffActuatorPosition), "QorValEditPosCutOff"},
+  {kCaptionOfParameter, "QorValEditGiriCutOff"},
+  {kCaptionOfParameter, "QorValEditPosCutOff"},
   {kCaptionOfBit, "QorCheckBoxDef"},
-  {Id(TextId::FixedDefaultPosition), "QorValEditPosDef"},
-  {Id(TextId::MaxActuatorOpening), "QorValEditMaxPos"},
-  {Id(TextId::MinActuatorOpening), "QorValEditMinPos"},
+  {kCaptionOfParameter, "QorValEditPosDef"},
+  {kCaptionOfParameter, "QorValEditMaxPos"},
+  {kCaptionOfParameter, "QorValEditMinPos"},
   {Id(TextId::EnableOverRev), "QorCheckBoxFuoriGiri"},
-  {Id(TextId::OverRevRpm), "QORValueEditExFuoriGiri"},
+  {kCaptionOfParameter, "QORValueEditExFuoriGiri"},
   {kCaptionOfBit, "QorCheckBoxGuidaEco"},
-  {Id(TextId::MinTpsHysteresis), "QorValEditIstMinTPS"},
+  {kCaptionOfParameter, "QorValEditIstMinTPS"},
   {Id(TextId::UnitVolt), "LabelTPSAff"},
   {Id(TextId::UnitDegrees), "LabelGradi"},
   {Id(TextId::UnitRpm), "LabelGiriCambio"},
@@ -111,7 +114,17 @@ void RefillEntries(Component* target, TTranslator& translator) {
   for (int id = choices->first; id < choices->first + choices->count; ++id) combo->addItem(Text(translator, id));
 }
 
+TQorNumber* BoundItem(Component* target) {
+  if (auto* edit = dynamic_cast<TValueEditEx*>(target)) return edit->Value();
+  if (auto* combo = dynamic_cast<TQorComboBox*>(target)) return combo->Value();
+  return nullptr;
+}
+
 int CaptionId(const TextRow& row, Component* target) {
+  if (row.id == kCaptionOfParameter) {
+    TQorNumber* item = BoundItem(target);
+    return item ? ParameterCaptionId(item->Name()).value_or(row.id) : row.id;
+  }
   if (row.id != kCaptionOfBit) return row.id;
   auto* check = dynamic_cast<TQorCheckBox*>(target);
   if (!check || !check->Value()) return row.id;
