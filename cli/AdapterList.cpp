@@ -46,6 +46,16 @@ const AdapterEntry* FindAdapterEntry(const std::vector<AdapterEntry>& adapters, 
   return nullptr;
 }
 
+const AdapterEntry* FindSameAdapter(const std::vector<AdapterEntry>& adapters, const AdapterEntry& known) {
+  if (!known.by_id.empty())
+    if (const AdapterEntry* same = FindAdapterEntry(adapters, known.by_id)) return same;
+  if (known.serial.empty()) return FindAdapterEntry(adapters, known.device);
+  // Another unit may have taken the old node: only the serial number tells.
+  for (const AdapterEntry& adapter : adapters)
+    if (adapter.serial == known.serial && adapter.usb_id == known.usb_id) return &adapter;
+  return nullptr;
+}
+
 std::string AdapterLine(const AdapterEntry& adapter, bool used_last) {
   std::string line = used_last ? "* " : "  ";
   line += adapter.device + "  " + OrDash(adapter.usb_id) + "  " + OrDash(adapter.product);
