@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <mutex>
 
+#include "app/LinkAdapters.h"
 #include "components/comm/DataRefresher.h"
 #include "components/comm/Qorconnection.h"
 #include "datamodule/SerialDataModule.h"
@@ -42,10 +44,36 @@ bool AutoReconnect::LinkOpen() const {
 }
 
 ReconnectPolicy::Attempt AutoReconnect::TryConnect(const ReconnectPolicy::RecordCheck& sameController) {
+  std::vector<std::string> refused;
+  const ReconnectPolicy::Attempt attempt = TryOn({}, sameController, refused);
+  if (attempt != ReconnectPolicy::Attempt::OtherController || !adapters_) return attempt;
+  return TryOtherAdapters(sameController, refused);
+}
+
+ReconnectPolicy::Attempt AutoReconnect::TryOtherAdapters(const ReconnectPolicy::RecordCheck& sameController,
+                                                         std::vector<std::string>& refused) {
+  const auto adapters = adapters_->List();
+  if (!adapters) return ReconnectPolicy::Attempt::OtherController;
+  for (const AdapterEntry& adapter : *adapters) {
+    if (std::ranges::find(refused, adapter.device) != refused.end() ||
+        (!adapter.by_id.empty() && std::ranges::find(refused, adapter.by_id) != refused.end()))
+      continue;
+    if (TryOn(adapter.device, sameController, refused) == ReconnectPolicy::Attempt::SameController)
+      return ReconnectPolicy::Attempt::SameController;
+  }
+  return ReconnectPolicy::Attempt::OtherController;
+}
+
+ReconnectPolicy::Attempt AutoReconnect::TryOn(const std::string& device,
+                                              const ReconnectPolicy::RecordCheck& sameController,
+                                              std::vector<std::string>& refused) {
+  if (adapters_) adapters_->PrepareConnect(device);
   ConnectRequest request;
   request.quiet = true;
-  request.acceptController = [&sameController](std::span<const unsigned char> record) {
-    return sameController(record);
+  request.acceptController = [this, &sameController, &refused](std::span<const unsigned char> record) {
+    if (sameController(record)) return true;
+    refused.push_back(module_.QorConnection()->LinkDevice());
+    return false;
   };
   const int result = module_.Connect(port_, 0, request);
   if (result == kConnectRefused) return ReconnectPolicy::Attempt::OtherController;

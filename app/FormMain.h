@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QSize>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/BrandingLibrary.h"
@@ -18,7 +19,9 @@ class QMenu;
 
 namespace vzt {
 
+class AdapterMenu;
 class AutoReconnect;
+class LinkAdapters;
 class ConfigWindow;
 class Host;
 class PanelStatusBar;
@@ -56,6 +59,8 @@ class TFormMain : public QMainWindow {
   void ActionCaricaFileExecute();
   void ActionEsciExecute();
   void ActionConnectExecute();
+  // Connects on this device alone (an adapter picked in the menu).
+  void ConnectOn(const std::string& device);
   void ActionDisconnectExecute();
   void ActionAboutExecute();
   // Restore points and comparing configurations, which the program supplies.
@@ -79,6 +84,7 @@ class TFormMain : public QMainWindow {
   // A lost link is being brought back.
   bool Reconnecting() const;
   AutoReconnect& Reconnect() { return *reconnect_; }
+  LinkAdapters& Adapters() { return *adapters_; }
 
   // "COM1" to "COM4" for ports 0 to 3, "USB" for any other.
   static QString PortName(int port);
@@ -115,6 +121,8 @@ class TFormMain : public QMainWindow {
   void LoadLibraries();
   void FillMenuTable();
   void StartAutoReconnect();
+  void CreateAdapterMenu();
+  void Connected();
 
   void Mark(int index);
   void Unmark(int index);
@@ -135,6 +143,7 @@ class TFormMain : public QMainWindow {
   void ShowError(const std::u16string& text);
   void TellSaved(const QString& file);
   QString ControllerToolTip() const;
+  QString AdapterToolTip() const;
 
   TSerialDataModule& module_;
   Host& host_;
@@ -145,6 +154,7 @@ class TFormMain : public QMainWindow {
   TQorRegistryData settings_;
   ToolkitTranslation toolkit_texts_;
   BrandingLibrary branding_;
+  std::unique_ptr<LinkAdapters> adapters_;
   AutoReconnect* reconnect_ = nullptr;
   QWidget* menu_area_ = nullptr;
   PanelStatusBar* status_bar_ = nullptr;

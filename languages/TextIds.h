@@ -24,6 +24,8 @@ inline constexpr TextIdRange kProgramTextIds[] = {
     {400, 443},  // restore points, verified loads and comparing configurations
     {450, 455},  // values in words: a check box's state, the controller's identity; the saved
                  // configuration, the about box's notice, the wave dialog's caption
+    {500, 503},  // the USB serial adapters in the windows: another controller passed over,
+                 // connecting on an adapter, none plugged in, the adapter in the status bar
 };
 
 constexpr bool IsProgramTextId(int id) {
