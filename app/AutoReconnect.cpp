@@ -1,6 +1,7 @@
 #include "app/AutoReconnect.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -22,6 +23,15 @@ AutoReconnect::AutoReconnect(TSerialDataModule& module, int port, QObject* paren
               [this] { WatchLink(); }) {
   connect(&timer_, &QTimer::timeout, this, &AutoReconnect::Tick);
   timer_.start(kTickMs);
+  ListenForDevices();
+}
+
+void AutoReconnect::ListenForDevices() {
+  if (!devices_.Listening()) return;
+  device_events_ = new QSocketNotifier(devices_.Fd(), QSocketNotifier::Read, this);
+  connect(device_events_, &QSocketNotifier::activated, this, [this] {
+    if (!devices_.ReadEvents().empty()) DevicesChanged();
+  });
 }
 
 void AutoReconnect::Tick() {

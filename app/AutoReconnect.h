@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "app/WaitsForLink.h"
+#include "platform/TtyDeviceWatcher.h"
 #include "session/ReconnectPolicy.h"
+
+class QSocketNotifier;
 
 namespace vzt {
 
@@ -20,7 +23,9 @@ class TSerialDataModule;
 // live data is being fetched (that traffic would notice a lost link by itself). Nothing
 // happens while a connect, save or load runs or while the user answers a message or
 // picks a file. With the adapters known, a try that finds another controller goes on to
-// every other adapter, since the lost one may come back on any of them.
+// every other adapter, since the lost one may come back on any of them. Where udev tells of
+// adapters plugged in and pulled, each makes the next turn's try or look at once; the timer
+// alone finds the rest (a pseudo-terminal comes and goes without a word).
 class AutoReconnect : public QObject {
   Q_OBJECT
 
@@ -52,12 +57,15 @@ class AutoReconnect : public QObject {
   ReconnectPolicy::Attempt TryOtherAdapters(const ReconnectPolicy::RecordCheck& sameController,
                                             std::vector<std::string>& refused);
   void WatchLink();
+  void ListenForDevices();
 
   TSerialDataModule& module_;
   int port_;
   LinkAdapters* adapters_ = nullptr;
   ReconnectPolicy policy_;
   QTimer timer_;
+  TtyDeviceWatcher devices_;
+  QSocketNotifier* device_events_ = nullptr;
   std::function<void()> other_controller_;
   std::function<void()> reconnected_;
 };
