@@ -39,6 +39,11 @@ void AutoReconnect::Tick() {
   if (policy_.Tick() == ReconnectPolicy::Outcome::OtherController && other_controller_) other_controller_();
 }
 
+void AutoReconnect::DevicesChanged() {
+  policy_.Hurry();
+  Tick();
+}
+
 // A connect, save or load shows the wait window and may run the event loop; any modal
 // window (a message, a file dialog, the restore points) waits for the user, who has the
 // say until it closes, unless it is a window that waits for the link to come back.

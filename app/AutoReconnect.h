@@ -37,8 +37,8 @@ class AutoReconnect : public QObject {
   ReconnectPolicy& Policy() { return policy_; }
   // The adapters a try may go through; without them a try is the automatic search alone.
   void SetAdapters(LinkAdapters* adapters) { adapters_ = adapters; }
-  // A device was plugged in or pulled: the next turn makes its try or its look at once.
-  void DevicesChanged() { policy_.Hurry(); }
+  // A device was plugged in or pulled: the try or the look is made now, not at its turn.
+  void DevicesChanged();
   // Told when the tries end at another controller; the link stays closed.
   void SetOnOtherController(std::function<void()> handler) { other_controller_ = std::move(handler); }
   // Told when a try has opened the link to the same controller again, all parameters read.

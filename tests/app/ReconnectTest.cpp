@@ -13,6 +13,7 @@
 #include <map>
 
 #include "AppFixture.h"
+#include "app/AutoReconnect.h"
 #include "app/WaitsForLink.h"
 #include "components/comm/DataRefresher.h"
 #include "components/comm/Qorconnection.h"
@@ -274,6 +275,26 @@ TEST_F(ReconnectTimerTest, OnlyAWindowThatWaitsForTheLinkLetsTheTriesGoOn) {
     EXPECT_EQ(Identifications() > before, waitsForLink) << (waitsForLink ? "waits for the link" : "plain dialog");
     dialog.close();
   }
+}
+
+// An adapter plugged in (udev's event) is tried at once, not at the next two-second turn; a
+// modal window still holds the try.
+TEST_F(ReconnectTimerTest, ADevicePluggedInIsTriedAtOnce) {
+  link.open = false;
+  SerQorHostMessage(MSG_LINK_STATE, 0, 0);
+  ProcessEvents();
+  ASSERT_TRUE(form->Reconnecting());
+  {
+    QDialog dialog(form.get());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    const int before = Identifications();
+    form->Reconnect().DevicesChanged();
+    EXPECT_EQ(Identifications(), before) << "the user's window comes first";
+  }
+  const int before = Identifications();
+  form->Reconnect().DevicesChanged();
+  EXPECT_GT(Identifications(), before);
 }
 
 TEST_F(ReconnectTimerTest, ALanguageChosenWhileReconnectingKeepsTheLostLinkInView) {
