@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QWidget>
-#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -14,6 +13,16 @@
 #include "platform/Timing.h"
 
 namespace vzt {
+
+namespace {
+
+bool Refused(const AdapterEntry& adapter, const std::vector<std::string>& refused) {
+  for (const std::string& device : refused)
+    if (device == adapter.device || (!adapter.by_id.empty() && device == adapter.by_id)) return true;
+  return false;
+}
+
+}  // namespace
 
 AutoReconnect::AutoReconnect(TSerialDataModule& module, int port, QObject* parent)
     : QObject(parent),
@@ -28,8 +37,8 @@ AutoReconnect::AutoReconnect(TSerialDataModule& module, int port, QObject* paren
 
 void AutoReconnect::ListenForDevices() {
   if (!devices_.Listening()) return;
-  device_events_ = new QSocketNotifier(devices_.Fd(), QSocketNotifier::Read, this);
-  connect(device_events_, &QSocketNotifier::activated, this, [this] {
+  auto* events = new QSocketNotifier(devices_.Fd(), QSocketNotifier::Read, this);
+  connect(events, &QSocketNotifier::activated, this, [this] {
     if (!devices_.ReadEvents().empty()) DevicesChanged();
   });
 }
@@ -70,9 +79,7 @@ ReconnectPolicy::Attempt AutoReconnect::TryOtherAdapters(const ReconnectPolicy::
   const auto adapters = adapters_->List();
   if (!adapters) return ReconnectPolicy::Attempt::OtherController;
   for (const AdapterEntry& adapter : *adapters) {
-    if (std::ranges::find(refused, adapter.device) != refused.end() ||
-        (!adapter.by_id.empty() && std::ranges::find(refused, adapter.by_id) != refused.end()))
-      continue;
+    if (Refused(adapter, refused)) continue;
     if (TryOn(adapter.device, sameController, refused) == ReconnectPolicy::Attempt::SameController)
       return ReconnectPolicy::Attempt::SameController;
   }

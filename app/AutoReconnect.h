@@ -10,8 +10,6 @@
 #include "platform/TtyDeviceWatcher.h"
 #include "session/ReconnectPolicy.h"
 
-class QSocketNotifier;
-
 namespace vzt {
 
 class LinkAdapters;
@@ -24,8 +22,8 @@ class TSerialDataModule;
 // happens while a connect, save or load runs or while the user answers a message or
 // picks a file. With the adapters known, a try that finds another controller goes on to
 // every other adapter, since the lost one may come back on any of them. Where udev tells of
-// adapters plugged in and pulled, each makes the next turn's try or look at once; the timer
-// alone finds the rest (a pseudo-terminal comes and goes without a word).
+// adapters plugged in and pulled, each makes the due try or look at once; the timer alone
+// finds the rest (a pseudo-terminal comes and goes without a word).
 class AutoReconnect : public QObject {
   Q_OBJECT
 
@@ -39,7 +37,8 @@ class AutoReconnect : public QObject {
   void SetAdapters(LinkAdapters* adapters) { adapters_ = adapters; }
   // A device was plugged in or pulled: the try or the look is made now, not at its turn.
   void DevicesChanged();
-  // Told when the tries end at another controller; the link stays closed.
+  // Told once per lost link when another controller answers; the link stays closed and the
+  // tries go on.
   void SetOnOtherController(std::function<void()> handler) { other_controller_ = std::move(handler); }
   // Told when a try has opened the link to the same controller again, all parameters read.
   void SetOnReconnected(std::function<void()> handler) { reconnected_ = std::move(handler); }
@@ -65,7 +64,6 @@ class AutoReconnect : public QObject {
   ReconnectPolicy policy_;
   QTimer timer_;
   TtyDeviceWatcher devices_;
-  QSocketNotifier* device_events_ = nullptr;
   std::function<void()> other_controller_;
   std::function<void()> reconnected_;
 };

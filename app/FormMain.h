@@ -19,11 +19,10 @@ class QMenu;
 
 namespace vzt {
 
-class AdapterMenu;
 class AutoReconnect;
-class LinkAdapters;
 class ConfigWindow;
 class Host;
+class LinkAdapters;
 class PanelStatusBar;
 class TSerialDataModule;
 
@@ -84,7 +83,6 @@ class TFormMain : public QMainWindow {
   // A lost link is being brought back.
   bool Reconnecting() const;
   AutoReconnect& Reconnect() { return *reconnect_; }
-  LinkAdapters& Adapters() { return *adapters_; }
 
   // "COM1" to "COM4" for ports 0 to 3, "USB" for any other.
   static QString PortName(int port);
