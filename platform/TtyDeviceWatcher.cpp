@@ -9,9 +9,6 @@ namespace vzt {
 
 namespace {
 
-// More than a hub full of adapters; a flood of events is read on the next turn.
-constexpr int kMostEventsAtOnce = 64;
-
 bool AdapterNode(std::string_view node) {
   for (std::string_view prefix : {"/dev/ttyUSB", "/dev/ttyACM"})
     if (node.size() > prefix.size() && node.starts_with(prefix)) return true;
@@ -31,6 +28,9 @@ std::optional<TtyDeviceEvent> TtyEventOf(std::string_view action, std::string_vi
 #ifdef VZT_HAVE_LIBUDEV
 
 namespace {
+
+// More than a hub full of adapters; a flood of events is read on the next turn.
+constexpr int kMostEventsAtOnce = 64;
 
 std::string_view OrEmpty(const char* text) { return text ? std::string_view(text) : std::string_view(); }
 

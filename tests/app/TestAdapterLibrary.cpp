@@ -2,15 +2,18 @@
 // VZT_TEST_ADAPTERS lists (the library's own line format), so that simulators on
 // pseudo-terminals stand for adapters. The search tries them in the file's order.
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <new>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "components/comm/SerialLink.h"
-#include "serlink/HostNotifier.h"
-#include "serlink/PosixSerialPort.h"
 #include "serlink/QorSerialLink.h"
+#include "serlink/SerialAdapters.h"
 
 #define TEST_EXPORT extern "C" __attribute__((visibility("default")))
 
