@@ -204,6 +204,20 @@ TEST_F(QorSerialLinkTest, ChosenDeviceIsTheOnlyOneTried) {
   EXPECT_EQ(port_->open_attempts, std::vector<std::string>{"/dev/ttyUSB0"}) << "the automatic search again";
 }
 
+// The remembered adapter is held by another program (a terminal that took it without a lock
+// file): the search goes on to the next one and never writes to it.
+TEST_F(QorSerialLinkTest, BusyDeviceIsPassedOverEvenWhenRemembered) {
+  candidates_ = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+  adapters_ = {{"/dev/ttyUSB0", "", "0403:6001", "FTDI", "FT232R", "B2", "ftdi_sio"},
+               {"/dev/ttyUSB1", "", "0403:6001", "FTDI", "FT232R", "A1", "ftdi_sio"}};
+  port_->open_errors["/dev/ttyUSB0"] = EBUSY;
+  UseController("/dev/ttyUSB1");
+  link_->PreferDevice("/dev/ttyUSB0");
+  Connect();
+  EXPECT_EQ(port_->open_attempts, (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB1"}));
+  EXPECT_EQ(link_->Device(), "/dev/ttyUSB1");
+}
+
 TEST_F(QorSerialLinkTest, NoAnsweringDeviceFailsIdentification) {
   candidates_ = {"/dev/missing"};
   std::array<unsigned char, LINK_IDENTIFICATION_SIZE> record{};
