@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/AdapterList.h"
+#include "datamodule/AdapterList.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
 #include "cli/RestorePointCommands.h"

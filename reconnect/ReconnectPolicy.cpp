@@ -27,6 +27,7 @@ bool ReconnectPolicy::LinkLost() {
   }
   state_ = State::Reconnecting;
   waiting_since_ = clock_();
+  told_other_ = false;
   return true;
 }
 
@@ -36,6 +37,7 @@ void ReconnectPolicy::StopRetries() {
 
 void ReconnectPolicy::Stop() {
   state_ = State::Idle;
+  hurried_ = false;
   record_.clear();
 }
 
@@ -43,9 +45,13 @@ bool ReconnectPolicy::IsSameController(std::span<const std::uint8_t> record) con
   return !record_.empty() && std::ranges::equal(record, record_);
 }
 
+void ReconnectPolicy::Hurry() {
+  if (state_ != State::Idle) hurried_ = true;
+}
+
 bool ReconnectPolicy::Due(std::uint32_t interval) const {
   // Unsigned difference: right across a wrap of the clock.
-  return clock_() - waiting_since_ >= interval;
+  return hurried_ || clock_() - waiting_since_ >= interval;
 }
 
 ReconnectPolicy::Outcome ReconnectPolicy::Tick() {
@@ -57,6 +63,7 @@ ReconnectPolicy::Outcome ReconnectPolicy::Tick() {
 
 ReconnectPolicy::Outcome ReconnectPolicy::TryOnce() {
   busy_ = true;
+  hurried_ = false;
   const Attempt attempt =
       try_connect_([this](std::span<const std::uint8_t> record) { return IsSameController(record); });
   busy_ = false;
@@ -67,8 +74,8 @@ ReconnectPolicy::Outcome ReconnectPolicy::TryOnce() {
       return Outcome::Reconnected;
     case Attempt::OtherController:
       // Stopped meanwhile (the user disconnected while the try waited): nothing to tell.
-      if (state_ != State::Reconnecting) return Outcome::Nothing;
-      Stop();
+      if (state_ != State::Reconnecting || told_other_) return Outcome::Nothing;
+      told_other_ = true;
       return Outcome::OtherController;
     case Attempt::NoController:
       break;
@@ -78,6 +85,7 @@ ReconnectPolicy::Outcome ReconnectPolicy::TryOnce() {
 
 void ReconnectPolicy::Watch() {
   busy_ = true;
+  hurried_ = false;
   watch_link_();
   busy_ = false;
   waiting_since_ = clock_();

@@ -13,9 +13,11 @@ namespace vzt {
 // try, so a slow try never leaves the windows without time of their own) it makes one silent
 // try of the connection procedure. The try shows the identification record of whatever
 // controller answered to IsSameController and opens the link only when that says yes. The
-// same controller ends the retries connected; another one ends them disconnected, for good.
-// While a link is open it asks for a look at the link every kWatchIntervalMs, so that a
-// vanished device is noticed even when nothing else talks to the controller.
+// same controller ends the retries connected. Another one is reported once and passed over:
+// the tries go on, since the lost controller may come back on another adapter. While a link
+// is open it asks for a look at the link every kWatchIntervalMs, so that a vanished device
+// is noticed even when nothing else talks to the controller. A device plugged in or pulled
+// (Hurry) makes the try or the look due at once.
 //
 // The policy itself never reaches the controller: the callbacks do, and they only read.
 // It keeps no clock of its own; Tick is called often (every few hundred ms) by its owner.
@@ -60,6 +62,10 @@ class ReconnectPolicy {
   // The link is closed on purpose or the program ends: nothing is brought back any more.
   void Stop();
 
+  // A device came or went: the next tick makes its try or its look without waiting for the
+  // interval.
+  void Hurry();
+
   // Makes the try or the look that is due, unless one is already running (a try may run
   // an event loop that calls back in here).
   Outcome Tick();
@@ -78,6 +84,8 @@ class ReconnectPolicy {
   State state_ = State::Idle;
   std::vector<std::uint8_t> record_;
   std::uint32_t waiting_since_ = 0;
+  bool hurried_ = false;
+  bool told_other_ = false;  // since the link was lost
   bool busy_ = false;
 };
 

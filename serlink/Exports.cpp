@@ -58,6 +58,10 @@ SERQOR_EXPORT void _PreferLinkDevice(vzt::TSerialLink* link, const char* device)
   if (link) static_cast<vzt::QorSerialLink*>(link)->PreferDevice(device ? device : "");
 }
 
+SERQOR_EXPORT void _UseLinkDevice(vzt::TSerialLink* link, const char* device) {
+  if (link) static_cast<vzt::QorSerialLink*>(link)->UseDevice(device ? device : "");
+}
+
 SERQOR_EXPORT void _ForgetLinkCache(vzt::TSerialLink* link) {
   if (link) static_cast<vzt::QorSerialLink*>(link)->ForgetCache();
 }

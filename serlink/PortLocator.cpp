@@ -68,12 +68,12 @@ bool SameIdentity(const SerialAdapter& a, const SerialAdapter& b) {
   return !a.serial.empty() && a.serial == b.serial && a.usb_id == b.usb_id;
 }
 
-// The adapter that stands for a device name no adapter has any more.
+// The adapter that stands for a device name no adapter has any more. The one that answered
+// in this run is surer than the one remembered from an earlier run, which may be another.
 const SerialAdapter* Successor(const std::vector<SerialAdapter>& adapters, const AdapterHints& hints) {
-  if (const SerialAdapter* preferred = FindAdapter(adapters, hints.preferred)) return preferred;
   for (const SerialAdapter& adapter : adapters)
     if (SameIdentity(adapter, hints.last)) return &adapter;
-  return nullptr;
+  return FindAdapter(adapters, hints.preferred);
 }
 
 void AddOnce(std::vector<std::string>& out, const std::string& device) {

@@ -47,6 +47,9 @@ bool PosixSerialPort::Open(const std::string& device, int baud) {
   if (HeldByLockFile(device)) return FailOpen(EBUSY);
   fd_ = open_device_(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) return FailOpen(errno);
+  // Root opens a line that another program holds in exclusive mode all the same; that
+  // program still owns it, settings and all.
+  if (HeldExclusively()) return FailOpen(EBUSY);
   // Two of our programs on one line (the windows and the command-line tool) would garble
   // each other's frames. Unlike the exclusive mode below, the lock holds for root too.
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) return FailOpen(errno == EWOULDBLOCK ? EBUSY : errno);
@@ -59,6 +62,11 @@ bool PosixSerialPort::Open(const std::string& device, int baud) {
   AskLowLatency();
   DiscardInput();
   return true;
+}
+
+bool PosixSerialPort::HeldExclusively() const {
+  int exclusive = 0;
+  return ::ioctl(fd_, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
 }
 
 bool PosixSerialPort::FailOpen(int error) {

@@ -32,6 +32,8 @@ class PosixSerialPort final : public SerialPort {
  private:
   bool ConfigureRaw(int baud);
   bool WaitWritable();
+  // Another descriptor of the device put it in exclusive mode.
+  bool HeldExclusively() const;
   bool FailOpen(int error);
   // USB adapters hold replies for a latency timer (16 ms on FTDI chips) unless asked for
   // low latency; drivers and pseudo-terminals that refuse are used as they are.

@@ -166,6 +166,7 @@ void QorSerialLink::Close() {
 
 bool QorSerialLink::ConnectDevice(unsigned char* record) {
   std::vector<std::string> devices = services_.candidates(port_index_);
+  if (port_index_ == kUsbPort && !used_device_.empty()) devices = {used_device_};
   std::vector<SerialAdapter> adapters;
   if (port_index_ == kUsbPort && services_.adapters) {
     adapters = services_.adapters();

@@ -77,6 +77,8 @@ class QorSerialLink final : public TSerialLink {
   const std::string& Device() const;
   // The device to try first when searching: the adapter that answered last time.
   void PreferDevice(const std::string& device) { hints_.preferred = device; }
+  // The one device the USB search tries; empty for all candidates again.
+  void UseDevice(const std::string& device) { used_device_ = device; }
   // Drops the burst's snapshot: the next read by address asks the controller.
   void ForgetCache() { snapshot_.Drop(); }
 
@@ -134,6 +136,7 @@ class QorSerialLink final : public TSerialLink {
   std::string open_device_;
   std::string failed_device_;
   AdapterHints hints_;
+  std::string used_device_;
 };
 
 // The status bits for a device that could not be opened with this errno value, besides

@@ -36,6 +36,7 @@ bool TQorConnection::LoadDll() {
     forget_cache_ = library_.Function<ForgetLinkCacheFn>(kForgetLinkCacheExport);
     list_adapters_ = library_.Function<ListSerialAdaptersFn>(kListSerialAdaptersExport);
     prefer_device_ = library_.Function<PreferLinkDeviceFn>(kPreferLinkDeviceExport);
+    use_device_ = library_.Function<UseLinkDeviceFn>(kUseLinkDeviceExport);
     if (create_ && destroy_ && get_version_ && ControllaVersioneDll()) {
       link_ = create_();
       if (link_) {
@@ -86,6 +87,14 @@ void TQorConnection::PreferDevice(const std::string& device) {
   if (loaded_ && prefer_device_) prefer_device_(link_, device.c_str());
 }
 
+void TQorConnection::UseDevice(const std::string& device) {
+  if (!loaded_) return;
+  if (use_device_)
+    use_device_(link_, device.c_str());
+  else
+    PreferDevice(device);
+}
+
 void TQorConnection::ForgetLinkCache() {
   if (!loaded_ || !forget_cache_) return;
   std::lock_guard guard(lock_);
@@ -134,6 +143,7 @@ void TQorConnection::ForgetEntryPoints() {
   forget_cache_ = nullptr;
   list_adapters_ = nullptr;
   prefer_device_ = nullptr;
+  use_device_ = nullptr;
 }
 
 bool TQorConnection::SetProperty(std::string_view name, const PropertyValue& value) {

@@ -40,6 +40,9 @@ class TQorConnection : public Component {
   std::optional<std::string> AdapterText() const;
   // The device the link tries first when it searches; ignored by libraries that cannot.
   void PreferDevice(const std::string& device);
+  // The one device the link's next searches try; a library that cannot limit its search
+  // tries it first instead.
+  void UseDevice(const std::string& device);
   // Whether the library is loaded and its link open.
   bool LinkOpen() const;
 
@@ -75,6 +78,7 @@ class TQorConnection : public Component {
   ForgetLinkCacheFn forget_cache_ = nullptr;  // optional
   ListSerialAdaptersFn list_adapters_ = nullptr;  // optional
   PreferLinkDeviceFn prefer_device_ = nullptr;  // optional
+  UseLinkDeviceFn use_device_ = nullptr;  // optional
   Library library_;
   CriticalSection lock_;
 };

@@ -109,6 +109,11 @@ inline constexpr const char* kListSerialAdaptersExport = "_ListSerialAdapters";
 using PreferLinkDeviceFn = void (*)(TSerialLink* link, const char* device);
 inline constexpr const char* kPreferLinkDeviceExport = "_PreferLinkDevice";
 
+// An optional export: the one device the link's searches try, by its node or its by-id name
+// (a replugged adapter is followed to its new node); empty for the automatic search again.
+using UseLinkDeviceFn = void (*)(TSerialLink* link, const char* device);
+inline constexpr const char* kUseLinkDeviceExport = "_UseLinkDevice";
+
 // The hook through which the library reaches the program's windows (MSG_LINK_STATE,
 // MSG_LINK_PROGRESS). The program exports it; the library looks it up at run time and
 // stays silent where no program provides it.

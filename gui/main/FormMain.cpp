@@ -15,8 +15,10 @@
 
 #include "gui/main/AboutBox.h"
 #include "gui/shared/ApplyInterfaceTexts.h"
+#include "gui/main/AdapterMenu.h"
 #include "gui/main/AutoReconnect.h"
 #include "gui/config/ConfigWindow.h"
+#include "gui/main/LinkAdapters.h"
 #include "gui/main/VersionInfo.h"
 #include "components/comm/DataRefresher.h"
 #include "components/comm/QorConnection.h"
@@ -180,7 +182,9 @@ TFormMain::TFormMain(TSerialDataModule& module, Host& host, FormMainOptions opti
   settings_.LoadData();
   LoadLibraries();
   FillMenuTable();
+  adapters_ = std::make_unique<LinkAdapters>(*module_.QorConnection());
   StartAutoReconnect();
+  CreateAdapterMenu();
   selected_ = 0;
   Mark(0);
 }
@@ -275,16 +279,21 @@ void TFormMain::FillMenuTable() {
 
 void TFormMain::StartAutoReconnect() {
   reconnect_ = new AutoReconnect(module_, kConnectPort, this);
+  reconnect_->SetAdapters(adapters_.get());
   reconnect_->SetOnOtherController([this] { OtherControllerFound(); });
   // Back on the same controller is a connect like any other: its state is kept as well.
-  reconnect_->SetOnReconnected([this] {
-    if (onConnected) onConnected();
-  });
+  reconnect_->SetOnReconnected([this] { Connected(); });
   const bool on = settings_.GetIntData(kReconnectSetting) != 0;
   reconnect_->Policy().SetEnabled(on);
   QAction* entry = Action("ActionReconnect");
   entry->setChecked(on);
   connect(entry, &QAction::toggled, this, &TFormMain::SetReconnectAutomatically);
+}
+
+void TFormMain::CreateAdapterMenu() {
+  QMenu* menu = findChild<QMenu*>("MenuComunicazione");
+  auto* entries = new AdapterMenu(*menu, *Action("ActionConnect"), *adapters_, *module_.Translator());
+  entries->onConnectOn = [this](const std::string& device) { ConnectOn(device); };
 }
 
 // ------------------------------------------------------------------ lookups
@@ -469,7 +478,7 @@ void TFormMain::ShowLinkState(bool open) {
   status_bar_->SetPanelText(0, ConnectionText(open));
   status_bar_->SetPanelFontColor(0, open ? kConnectedColour : kNotConnectedColour);
   status_bar_->SetPanelText(1, open ? "PORT: " + PortName(CurrentPort()) : QString());
-  status_bar_->setToolTip(open ? ControllerToolTip() : QString());
+  status_bar_->setToolTip(open ? ControllerToolTip() + AdapterToolTip() : QString());
   status_bar_->repaint();
   if (config_ && !open) config_->SetConnectionText(ConnectionText(false));
 }
@@ -479,6 +488,14 @@ QString TFormMain::ControllerToolTip() const {
   const auto& record = module_.IdentificationRecord();
   return QString::fromStdString(ControllerDescription(module_.Translator(), record) + "\n" +
                                 IdentificationHex(record));
+}
+
+// The adapter below the controller, when the link is on one.
+QString TFormMain::AdapterToolTip() const {
+  const AdapterEntry* adapter = adapters_->Connected();
+  if (!adapter) return {};
+  const QString text = QString::fromStdU16String(module_.Translator()->GetString(Id(TextId::AdapterTip), 0));
+  return "\n" + text.arg(AdapterMenu::Details(*adapter));
 }
 
 bool TFormMain::Reconnecting() const { return reconnect_ && reconnect_->Policy().Reconnecting(); }
@@ -501,7 +518,7 @@ void TFormMain::StopRetriesForUser() {
 
 void TFormMain::OtherControllerFound() {
   ShowLinkState(false);
-  ShowError(module_.Translator()->GetString(Id(TextId::OtherController), 0));
+  ShowError(module_.Translator()->GetString(Id(TextId::OtherControllerPassedOver), 0));
 }
 
 
@@ -562,11 +579,21 @@ void TFormMain::ActionConfrontaExecute() {
   if (onCompareWithFile) onCompareWithFile(this);
 }
 
-void TFormMain::ActionConnectExecute() {
+void TFormMain::ActionConnectExecute() { ConnectOn({}); }
+
+void TFormMain::ConnectOn(const std::string& device) {
   StopRetriesForUser();
+  adapters_->PrepareConnect(device);
   const std::u16string failure = module_.ConnectFailureText(module_.Connect(kConnectPort, 0));
-  if (LinkOpen() && onConnected) onConnected();
+  if (LinkOpen()) Connected();
   if (!failure.empty()) ShowError(failure);
+}
+
+// The adapter is known before the status bar names it: the link-state message came first.
+void TFormMain::Connected() {
+  adapters_->NoteConnected();
+  if (LinkOpen()) status_bar_->setToolTip(ControllerToolTip() + AdapterToolTip());
+  if (onConnected) onConnected();
 }
 
 void TFormMain::ActionDisconnectExecute() {

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QSize>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "gui/main/BrandingLibrary.h"
@@ -22,6 +23,7 @@ namespace vzt {
 class AutoReconnect;
 class ConfigWindow;
 class Host;
+class LinkAdapters;
 class PanelStatusBar;
 class TSerialDataModule;
 
@@ -57,6 +59,8 @@ class TFormMain : public QMainWindow {
   void ActionCaricaFileExecute();
   void ActionEsciExecute();
   void ActionConnectExecute();
+  // Connects on this device alone (an adapter picked in the menu).
+  void ConnectOn(const std::string& device);
   void ActionDisconnectExecute();
   void ActionAboutExecute();
   // Restore points and comparing configurations, which the program supplies.
@@ -118,6 +122,8 @@ class TFormMain : public QMainWindow {
   void LoadLibraries();
   void FillMenuTable();
   void StartAutoReconnect();
+  void CreateAdapterMenu();
+  void Connected();
 
   void Mark(int index);
   void Unmark(int index);
@@ -138,6 +144,7 @@ class TFormMain : public QMainWindow {
   void ShowError(const std::u16string& text);
   void TellSaved(const QString& file);
   QString ControllerToolTip() const;
+  QString AdapterToolTip() const;
 
   TSerialDataModule& module_;
   Host& host_;
@@ -148,6 +155,7 @@ class TFormMain : public QMainWindow {
   TQorRegistryData settings_;
   ToolkitTranslation toolkit_texts_;
   BrandingLibrary branding_;
+  std::unique_ptr<LinkAdapters> adapters_;
   AutoReconnect* reconnect_ = nullptr;
   QWidget* menu_area_ = nullptr;
   PanelStatusBar* status_bar_ = nullptr;

@@ -109,22 +109,50 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AnswerCase{"Nothing", std::nullopt, Outcome::Nothing, State::Reconnecting, 4},
         AnswerCase{"TheSameController", kOurs, Outcome::Reconnected, State::Connected, 1},
-        AnswerCase{"AnotherUnitOfTheSameKind", With(kOurs, 3, 1), Outcome::OtherController, State::Idle, 1},
-        AnswerCase{"DifferentInTheLastByte", With(kOurs, 15, 0), Outcome::OtherController, State::Idle, 1},
-        AnswerCase{"AnotherKind", With(kOurs, 0, 9), Outcome::OtherController, State::Idle, 1},
+        AnswerCase{"AnotherUnitOfTheSameKind", With(kOurs, 3, 1), Outcome::OtherController, State::Reconnecting, 4},
+        AnswerCase{"DifferentInTheLastByte", With(kOurs, 15, 0), Outcome::OtherController, State::Reconnecting, 4},
+        AnswerCase{"AnotherKind", With(kOurs, 0, 9), Outcome::OtherController, State::Reconnecting, 4},
         AnswerCase{"PairInTheOtherLayout", Record{8, 3, 0, 0, 36, 24, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-                   Outcome::OtherController, State::Idle, 1},
+                   Outcome::OtherController, State::Reconnecting, 4},
         AnswerCase{"AShorterRecord", Record(kOurs.begin(), kOurs.begin() + 6), Outcome::OtherController,
-                   State::Idle, 1}),
+                   State::Reconnecting, 4}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(ReconnectPolicyTest, AfterAnotherControllerEvenOursIsNoLongerTaken) {
+// The lost controller may come back on another adapter while the other one stays plugged:
+// the tries go past it, and the user hears of it once for each loss.
+TEST_F(ReconnectPolicyTest, AnotherControllerIsPassedOverUntilOursIsBack) {
   ConnectThenLose();
   onCable = With(kOurs, 3, 1);
-  Run(2500);
-  ASSERT_EQ(policy.CurrentState(), State::Idle);
-  EXPECT_FALSE(policy.IsSameController(kOurs)) << "the old record is forgotten";
-  EXPECT_FALSE(policy.LinkLost());
+  EXPECT_EQ(Run(6500), std::vector<Outcome>{Outcome::OtherController});
+  EXPECT_TRUE(policy.IsSameController(kOurs)) << "the record of ours is kept";
+  onCable = kOurs;
+  EXPECT_EQ(Run(2500), std::vector<Outcome>{Outcome::Reconnected});
+  EXPECT_EQ(policy.CurrentState(), State::Connected);
+
+  ASSERT_TRUE(policy.LinkLost());
+  onCable = With(kOurs, 3, 1);
+  EXPECT_EQ(Run(6500), std::vector<Outcome>{Outcome::OtherController}) << "a new loss is told again";
+}
+
+// Plugging or pulling a device makes the due try or look at once, and only the next one.
+TEST_F(ReconnectPolicyTest, ADeviceThatCameOrWentIsLookedAtAtOnce) {
+  policy.Hurry();
+  Run(500);
+  EXPECT_TRUE(tries.empty() && watches.empty()) << "no link, nothing to hurry";
+
+  policy.LinkOpened(kOurs);
+  Run(300);
+  policy.Hurry();
+  Run(200);
+  EXPECT_EQ(watches, std::vector<std::uint32_t>{1800}) << "a pull is noticed at once";
+
+  ASSERT_TRUE(policy.LinkLost());
+  Run(500);
+  policy.Hurry();
+  Run(1000);
+  EXPECT_EQ(tries, std::vector<std::uint32_t>{2500}) << "then two seconds again from its end";
+  Run(2000);
+  EXPECT_EQ(tries, (std::vector<std::uint32_t>{2500, 4500}));
 }
 
 struct StopCase {

@@ -205,5 +205,29 @@ TEST(PosixSerialPort, SecondOpenOfALineInUseIsBusyAndLeavesTheFirstAlone) {
   EXPECT_TRUE(second.Open(pty.Device(), kBaud)) << "free again once the first let go";
 }
 
+// A program that took the line in exclusive mode and wrote no lock file: even root, whom
+// the kernel lets in, stays off it and leaves its settings as they are.
+TEST(PosixSerialPort, ALineHeldExclusivelyByAnotherProgramIsBusyAndUntouched) {
+  PseudoTerminal pty;
+  ASSERT_FALSE(pty.Device().empty());
+  ASSERT_TRUE(pty.SetOthersSettings());
+  const int held = ::open(pty.Device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  termios before{};
+  ASSERT_EQ(::tcgetattr(held, &before), 0);
+  ASSERT_EQ(::ioctl(held, TIOCEXCL), 0);
+
+  PosixSerialPort port;
+  EXPECT_FALSE(port.Open(pty.Device(), kBaud));
+  EXPECT_EQ(port.OpenError(), EBUSY);
+  termios after{};
+  EXPECT_EQ(::tcgetattr(held, &after), 0);
+  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << "the holder's settings changed";
+  int exclusive = 0;
+  EXPECT_EQ(::ioctl(held, TIOCGEXCL, &exclusive), 0);
+  EXPECT_NE(exclusive, 0) << "the holder's exclusive mode was lifted";
+  ::close(held);
+}
+
 }  // namespace
 }  // namespace vzt

@@ -173,6 +173,51 @@ TEST_F(QorSerialLinkTest, RememberedAdapterIsTriedFirst) {
   EXPECT_EQ(port_->open_attempts, std::vector<std::string>{"/dev/ttyUSB1"}) << "the GPS receiver is never opened";
 }
 
+// The user picked one adapter: the search tries it alone, by its node or its by-id name, and
+// goes back to every candidate once the choice is cleared.
+TEST_F(QorSerialLinkTest, ChosenDeviceIsTheOnlyOneTried) {
+  const std::string by_id = "/dev/serial/by-id/usb-FTDI-A1";
+  SerialAdapter chosen{"/dev/ttyUSB1", by_id, "0403:6001", "FTDI", "FT232R", "A1", "ftdi_sio"};
+  candidates_ = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+  adapters_ = {{"/dev/ttyUSB0", "", "0403:6001", "FTDI", "FT232R", "B2", "ftdi_sio"}, chosen};
+  UseController("/dev/ttyUSB0");
+  port_->devices["/dev/ttyUSB1"] = nullptr;
+  link_->UseDevice("/dev/ttyUSB1");
+  std::array<unsigned char, LINK_IDENTIFICATION_SIZE> record{};
+  link_->SelectPort(4);
+  EXPECT_FALSE(link_->ReadIdentification(record.data())) << "the controller on the other adapter is not taken";
+  EXPECT_EQ(port_->open_attempts, std::vector<std::string>{"/dev/ttyUSB1"});
+
+  // Replugged while ttyUSB1 was held: udev points the by-id name at the new node.
+  port_->open_attempts.clear();
+  chosen.device = "/dev/ttyUSB2";
+  adapters_ = {adapters_.front(), chosen};
+  UseController(by_id);
+  link_->UseDevice(by_id);
+  EXPECT_TRUE(link_->ReadIdentification(record.data()));
+  EXPECT_EQ(port_->open_attempts, std::vector<std::string>{by_id});
+  link_->Close();
+
+  port_->open_attempts.clear();
+  link_->UseDevice("");
+  EXPECT_TRUE(link_->ReadIdentification(record.data()));
+  EXPECT_EQ(port_->open_attempts, std::vector<std::string>{"/dev/ttyUSB0"}) << "the automatic search again";
+}
+
+// The remembered adapter is held by another program (a terminal that took it without a lock
+// file): the search goes on to the next one and never writes to it.
+TEST_F(QorSerialLinkTest, BusyDeviceIsPassedOverEvenWhenRemembered) {
+  candidates_ = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+  adapters_ = {{"/dev/ttyUSB0", "", "0403:6001", "FTDI", "FT232R", "B2", "ftdi_sio"},
+               {"/dev/ttyUSB1", "", "0403:6001", "FTDI", "FT232R", "A1", "ftdi_sio"}};
+  port_->open_errors["/dev/ttyUSB0"] = EBUSY;
+  UseController("/dev/ttyUSB1");
+  link_->PreferDevice("/dev/ttyUSB0");
+  Connect();
+  EXPECT_EQ(port_->open_attempts, (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB1"}));
+  EXPECT_EQ(link_->Device(), "/dev/ttyUSB1");
+}
+
 TEST_F(QorSerialLinkTest, NoAnsweringDeviceFailsIdentification) {
   candidates_ = {"/dev/missing"};
   std::array<unsigned char, LINK_IDENTIFICATION_SIZE> record{};

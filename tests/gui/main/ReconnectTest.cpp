@@ -13,6 +13,7 @@
 #include <map>
 
 #include "gui/AppFixture.h"
+#include "gui/main/AutoReconnect.h"
 #include "gui/shared/WaitsForLink.h"
 #include "components/comm/DataRefresher.h"
 #include "components/comm/QorConnection.h"
@@ -170,7 +171,9 @@ TEST_F(ReconnectTest, TheSameControllerIsBackWithItsValuesAndItsLiveData) {
   ExpectNothingWritten();
 }
 
-TEST_F(ReconnectTest, AnotherControllerOnTheCableIsRefused) {
+// The lost controller may come back on another adapter while the other one stays on the
+// cable: the user hears of the other one once, and the tries go on until ours is back.
+TEST_F(ReconnectTest, AnotherControllerOnTheCableIsPassedOverUntilOursIsBack) {
   // Only the main window is open: nothing fetches live data, and the program looks at the
   // link by itself.
   ConnectFirst("3000");
@@ -178,16 +181,30 @@ TEST_F(ReconnectTest, AnotherControllerOnTheCableIsRefused) {
   PlugSecond({"--serial", "7"});  // another unit of the same kind, with the same memory
   ASSERT_TRUE(PumpUntil(10s, [this] { return !boxes.empty(); }));
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(152));
+  EXPECT_EQ(boxes[0].text, Text(500));
   EXPECT_EQ(boxes[0].caption, form->windowTitle());
   EXPECT_EQ(boxes[0].icon, MessageIcon::Error);
   EXPECT_FALSE(Open());
-  EXPECT_FALSE(module->QorConnection()->LibraryLoaded());
-  EXPECT_FALSE(form->Reconnecting());
+  EXPECT_TRUE(form->Reconnecting());
   EXPECT_EQ(waitWindows, 1) << "nothing shown for a controller that is not taken";
-  for (PanelStatusBar* bar : {form->StatusBar(), &ConfigStatusBar()}) EXPECT_EQ(bar->PanelText(0), Text(10));
-  EXPECT_TRUE(form->Action("ActionConnect")->isEnabled());
-  EXPECT_FALSE(form->Action("ActionDisconnect")->isEnabled());
+  for (PanelStatusBar* bar : {form->StatusBar(), &ConfigStatusBar()}) EXPECT_EQ(bar->PanelText(0), Text(151));
+  EXPECT_TRUE(form->Action("ActionConnect")->isEnabled()) << "a connect by hand takes over";
+  EXPECT_TRUE(form->Action("ActionDisconnect")->isEnabled()) << "the tries can be stopped";
+  const auto later = std::chrono::steady_clock::now() + 4500ms;
+  PumpUntil(5s, [&] { return std::chrono::steady_clock::now() > later; });
+  EXPECT_EQ(boxes.size(), 1u) << "told once";
+
+  ASSERT_TRUE(second.Stop());
+  {
+    SimulatorProcess again;  // the first unit, back on the cable
+    again.SetLinkPath(first.LinkPath());
+    ASSERT_TRUE(again.Start({"--eeprom", first.EepromPath()}));
+    ASSERT_TRUE(PumpUntil(15s, [this] { return Open(); }));
+    EXPECT_FALSE(form->Reconnecting());
+    EXPECT_EQ(boxes.size(), 1u);
+    form->ActionDisconnectExecute();
+    ProcessEvents();
+  }
   ExpectNothingWritten();
 }
 
@@ -258,6 +275,26 @@ TEST_F(ReconnectTimerTest, OnlyAWindowThatWaitsForTheLinkLetsTheTriesGoOn) {
     EXPECT_EQ(Identifications() > before, waitsForLink) << (waitsForLink ? "waits for the link" : "plain dialog");
     dialog.close();
   }
+}
+
+// An adapter plugged in (udev's event) is tried at once, not at the next two-second turn; a
+// modal window still holds the try.
+TEST_F(ReconnectTimerTest, ADevicePluggedInIsTriedAtOnce) {
+  link.open = false;
+  SerQorHostMessage(MSG_LINK_STATE, 0, 0);
+  ProcessEvents();
+  ASSERT_TRUE(form->Reconnecting());
+  {
+    QDialog dialog(form.get());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    const int before = Identifications();
+    form->Reconnect().DevicesChanged();
+    EXPECT_EQ(Identifications(), before) << "the user's window comes first";
+  }
+  const int before = Identifications();
+  form->Reconnect().DevicesChanged();
+  EXPECT_GT(Identifications(), before);
 }
 
 TEST_F(ReconnectTimerTest, ALanguageChosenWhileReconnectingKeepsTheLostLinkInView) {

@@ -1,4 +1,4 @@
-#include "cli/AdapterList.h"
+#include "datamodule/AdapterList.h"
 
 #include <sstream>
 
@@ -42,6 +42,16 @@ const AdapterEntry* FindAdapterEntry(const std::vector<AdapterEntry>& adapters, 
   if (device.empty()) return nullptr;
   for (const AdapterEntry& adapter : adapters)
     if (adapter.device == device || adapter.by_id == device) return &adapter;
+  return nullptr;
+}
+
+const AdapterEntry* FindSameAdapter(const std::vector<AdapterEntry>& adapters, const AdapterEntry& known) {
+  if (!known.by_id.empty())
+    if (const AdapterEntry* same = FindAdapterEntry(adapters, known.by_id)) return same;
+  if (known.serial.empty()) return FindAdapterEntry(adapters, known.device);
+  // Another unit may have taken the old node: only the serial number tells.
+  for (const AdapterEntry& adapter : adapters)
+    if (adapter.serial == known.serial && adapter.usb_id == known.usb_id) return &adapter;
   return nullptr;
 }
 

@@ -23,6 +23,11 @@ std::vector<AdapterEntry> ParseAdapterText(const std::string& text);
 // The adapter a device path names (its node or its by-id name), or null.
 const AdapterEntry* FindAdapterEntry(const std::vector<AdapterEntry>& adapters, const std::string& device);
 
+// The adapter that is the same one as `known`, under whatever node it has now: by its by-id
+// name, else by its USB id and serial number; one without a serial number by its node. Null
+// when it is not plugged in.
+const AdapterEntry* FindSameAdapter(const std::vector<AdapterEntry>& adapters, const AdapterEntry& known);
+
 // One line of `ports`: "* " marks the adapter used last, then the device, the USB id, the
 // product, the serial number, the driver and the stable name.
 std::string AdapterLine(const AdapterEntry& adapter, bool used_last);

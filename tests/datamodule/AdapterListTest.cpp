@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/AdapterList.h"
+#include "datamodule/AdapterList.h"
 
 namespace vzt {
 namespace {
@@ -29,6 +29,44 @@ TEST(AdapterList, FoundByNodeOrStableNameNeverByNothing) {
   EXPECT_EQ(FindAdapterEntry(adapters, "/dev/ttyACM0"), &adapters[1]);
   EXPECT_EQ(FindAdapterEntry(adapters, ""), nullptr) << "an adapter without a by-id name must not match nothing";
   EXPECT_EQ(FindAdapterEntry(adapters, "/dev/ttyUSB0"), nullptr);
+}
+
+// The adapter the link was lost on, looked for among those plugged in after a replug.
+TEST(AdapterList, TheSameAdapterIsFoundUnderItsNewNode) {
+  const AdapterEntry lost = ParseAdapterText(kFtdi).front();
+  AdapterEntry renamed = lost;  // replugged while its old node was held
+  renamed.device = "/dev/ttyUSB2";
+  AdapterEntry without_udev = renamed;  // no by-id names on this machine
+  without_udev.by_id.clear();
+  AdapterEntry twin = without_udev;  // the same model, another unit
+  twin.device = "/dev/ttyUSB1";
+  twin.serial = "B7";
+  const AdapterEntry bare = ParseAdapterText(kBare).front();
+  AdapterEntry bare_moved = bare;
+  bare_moved.device = "/dev/ttyACM1";
+  struct Case {
+    const char* what;
+    AdapterEntry known;
+    std::vector<AdapterEntry> plugged;
+    const char* expected;  // the device found, or null
+  };
+  const Case cases[] = {
+      {"by its by-id name", lost, {twin, renamed}, "/dev/ttyUSB2"},
+      {"by its serial number without by-id names", lost, {twin, without_udev}, "/dev/ttyUSB2"},
+      {"another unit on its old node is not it", lost, {twin}, nullptr},
+      {"still on its node", lost, {lost}, "/dev/ttyUSB1"},
+      {"without a serial number only by its node", bare, {bare_moved}, nullptr},
+      {"without a serial number on its node", bare, {twin, bare}, "/dev/ttyACM0"},
+  };
+  for (const Case& c : cases) {
+    const AdapterEntry* found = FindSameAdapter(c.plugged, c.known);
+    if (!c.expected) {
+      EXPECT_EQ(found, nullptr) << c.what;
+      continue;
+    }
+    ASSERT_NE(found, nullptr) << c.what;
+    EXPECT_EQ(found->device, c.expected) << c.what;
+  }
 }
 
 TEST(AdapterList, LinesMarkTheAdapterUsedLastAndFillGaps) {
