@@ -4,6 +4,7 @@
 
 #include "components/comm/QorConnection.h"
 #include "components/comm/RefreshTarget.h"
+#include "components/comm/SerialLink.h"
 #include "platform/MainThread.h"
 #include "platform/Messages.h"
 #include "platform/ThreadPriority.h"

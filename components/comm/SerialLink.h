@@ -17,6 +17,12 @@ struct FILE_VERSION_DATA {
   std::uint32_t build;
 };
 
+// RequestCode bits: what kind of value an item's code asks the link for.
+inline constexpr unsigned RC_VECTOR = 0x100;
+inline constexpr unsigned RC_TWO_BYTES = 0x200;
+inline constexpr unsigned RC_SIGNED = 0x400;
+inline constexpr unsigned RC_PACKET = 0x800;
+
 // Port indexes of SelectPort and GetPort: 0 to 3 the first four serial ports, 4 "USB"
 // (the automatic search).
 inline constexpr int kFirstComPort = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "components/comm/RefreshTarget.h"
+#include "components/comm/SerialLink.h"
 #include "platform/Component.h"
 #include "platform/Messages.h"
 
@@ -25,12 +26,6 @@ enum TransformationType : int {
   ttNonLinearTabled = 3,
   ttCustom = 4,
 };
-
-// RequestCode bits.
-inline constexpr unsigned RC_VECTOR = 0x100;
-inline constexpr unsigned RC_TWO_BYTES = 0x200;
-inline constexpr unsigned RC_SIGNED = 0x400;
-inline constexpr unsigned RC_PACKET = 0x800;
 
 // Conversion error results, returned unrounded, unlimited and unmasked.
 inline constexpr int kNotInTable = -10000001;

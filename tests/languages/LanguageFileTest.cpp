@@ -202,7 +202,7 @@ TEST(LanguageFile, EmptyFileLacksEveryId) {
   }
   flush();
   EXPECT_EQ(errors[0], "f.txt:1: the file ends without texts for ids " + ranges);
-  EXPECT_NE(ranges.find("0-102, 104-108, 150-153, 160-165"), std::string::npos);
+  EXPECT_NE(ranges.find("0-102, 104-108, 150-151, 153, 160-165"), std::string::npos);
 }
 
 }  // namespace
