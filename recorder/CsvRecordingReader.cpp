@@ -6,14 +6,18 @@
 #include <sstream>
 #include <string_view>
 
+#include "job/JobEscaping.h"
+#include "job/JobFields.h"
 #include "recorder/CsvText.h"
 
 namespace vzt {
 
 namespace {
 
-// Longest row a recording can hold: the packet room in hex and the values, with margin.
-constexpr std::size_t kLongestLine = 4096;
+// Longest line a recording can hold: a header line of job notes whose every character is
+// escaped, with margin (a row, the packet room in hex and the values, is far shorter).
+constexpr std::size_t kLongestLine = 8192;
+constexpr std::string_view kJobKeyPrefix = "job ";
 constexpr std::size_t kFieldCount = 2 + kLiveValueCount + 1;
 
 class RecordingParser {
@@ -58,6 +62,9 @@ class RecordingParser {
     if (key == "program") info.program = value;
     if (key == "controller") info.controller = value;
     if (key == "port") info.port = value;
+    if (key.starts_with(kJobKeyPrefix))
+      if (const auto field = JobFieldOfKey(key.substr(kJobKeyPrefix.size())))
+        FieldText(info.job, *field) = FittedJobText(*field, UnescapeJobText(value));
     if (key == "started") {
       const auto ms = ParseIsoTime(value);
       if (!ms) return Fail("the start time is not a time");
