@@ -15,7 +15,7 @@ struct FieldRow {
 
 constexpr std::array<FieldRow, 5> kRows = {{
     {JobField::Customer, "customer", 80, &JobDetails::customer},
-    {JobField::Plate, "plate", 20, &JobDetails::plate},
+    {JobField::Plate, "plate", 40, &JobDetails::plate},
     {JobField::Vehicle, "vehicle", 80, &JobDetails::vehicle},
     {JobField::Installer, "installer", 80, &JobDetails::installer},
     {JobField::Notes, "notes", 1000, &JobDetails::notes},

@@ -14,9 +14,10 @@ namespace vzt {
 
 namespace {
 
-// Longest line a recording can hold: a header line of job notes whose every character is
-// escaped, with margin (a row, the packet room in hex and the values, is far shorter).
-constexpr std::size_t kLongestLine = 8192;
+// Longest row a recording can hold: the packet room in hex and the values, with margin.
+constexpr std::size_t kLongestLine = 4096;
+// A header line may hold job notes whose every character is escaped.
+constexpr std::size_t kLongestHeaderLine = 8192;
 constexpr std::string_view kJobKeyPrefix = "job ";
 constexpr std::size_t kFieldCount = 2 + kLiveValueCount + 1;
 
@@ -28,7 +29,7 @@ class RecordingParser {
   bool Line(std::string_view line) {
     ++number_;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() > kLongestLine) return Fail("line too long");
+    if (line.size() > (columns_seen_ ? kLongestLine : kLongestHeaderLine)) return Fail("line too long");
     if (number_ == 1) return line == kRecordingMagic || Fail("not a recording of this program");
     if (!columns_seen_) return HeaderLine(line);
     if (line.empty()) return true;
