@@ -41,6 +41,8 @@ class CliSession {
   int SetDisconnectedTime(const std::string& value);
   int Save(const std::string& file);
   int Load(const std::string& file);
+  // The module's job with the fields the command line gives.
+  JobDetails JobOfOptions() const;
   int Live(int count);
   void PrintLiveLine();
   int Decrypt(const std::string& file);

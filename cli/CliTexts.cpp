@@ -98,6 +98,11 @@ constexpr const char* kEnglish[] = {
     "with info: the identification record in hex too",
     "%1 takes %2 argument(s): %3 is not a command",
     "vzt905-cli --help lists the commands and options",
+    "%1 takes at most %2 characters: %3 were given",
+    "%1: the text is not UTF-8",
+    "%1 needs a text (\"\" leaves the field empty)",
+    "the job: kept in the saved file, the restore points and\nthe recordings; at most 80 characters (plate 40, notes 1000)",
+    "the job the file was saved for:",
 };
 static_assert(std::size(kEnglish) == kLastId - kFirstId + 1, "one English text per id");
 

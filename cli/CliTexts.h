@@ -92,10 +92,15 @@ enum class CliText : int {
   UsageVerbose,
   ExtraArgument,
   SeeHelp,
+  JobTextTooLong,
+  JobTextNotUtf8,
+  JobNeedsText,
+  UsageJob,
+  JobOfLoadedFile,
 };
 
 inline constexpr CliText kFirstCliText = CliText::BeyondLimits;
-inline constexpr CliText kLastCliText = CliText::SeeHelp;
+inline constexpr CliText kLastCliText = CliText::JobOfLoadedFile;
 
 // A message and what fills its placeholders, for code that says what went wrong before the
 // language is known.

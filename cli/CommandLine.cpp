@@ -93,7 +93,25 @@ class Parser {
       ListNames();
       return true;
     }
+    if (const auto field = JobFieldOfOption(a)) {
+      JobText(*field);
+      return true;
+    }
     return false;
+  }
+
+  // An empty text is a text: it leaves the field empty.
+  void JobText(JobField field) {
+    const std::string* text = OptionValue();
+    if (!text) {
+      Fail(CliText::JobNeedsText, {args_[i_]});
+      return;
+    }
+    if (!CheckJobOption(field, *text, error_)) {
+      failed_ = true;
+      return;
+    }
+    options_.job.emplace_back(field, *text);
   }
 
   void Device() {
@@ -244,6 +262,7 @@ constexpr HelpEntry kOptionHelp[] = {
     {"-v, --verbose", CliText::UsageVerbose},
     {"-q, --quiet", CliText::UsageQuiet},
     {"--list-names parameters|values", CliText::UsageListNames},
+    {"--customer|--plate|--vehicle|--installer|--notes TEXT", CliText::UsageJob},
     {"-h, --help", CliText::UsageHelp},
 };
 

@@ -12,8 +12,8 @@ namespace vzt {
 void WriteJobSection(const JobDetails& job, TCustomIniFile& ini) {
   if (job.Empty()) return;
   for (JobField field : kJobFields)
-    ini.WriteString(kOwnFileJobSection, std::string(JobFieldKey(field)),
-                    EscapeForConfigurationFile(FieldText(job, field)));
+    if (const std::string& text = FieldText(job, field); !text.empty())
+      ini.WriteString(kOwnFileJobSection, std::string(JobFieldKey(field)), EscapeForConfigurationFile(text));
 }
 
 std::optional<JobDetails> ReadJobSection(TCustomIniFile& ini) {

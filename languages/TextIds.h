@@ -20,10 +20,12 @@ inline constexpr TextIdRange kProgramTextIds[] = {
                  // found, not a serial port, not opened
     {180, 201},  // the live chart window, the messages of recording and replaying, and the
                  // legend of the lambda band's colours
-    {300, 379},  // the command-line tool's own messages, its usage mistakes and its help
+    {300, 384},  // the command-line tool's own messages, its usage mistakes and its help
     {400, 443},  // restore points, verified loads and comparing configurations
     {450, 455},  // values in words: a check box's state, the controller's identity; the saved
                  // configuration, the about box's notice, the wave dialog's caption
+    {520, 535},  // the job: its dialog, its line in the main window, the restore points'
+                 // job and controller columns, where a stopped recording was saved
 };
 
 constexpr bool IsProgramTextId(int id) {

@@ -297,7 +297,8 @@ StoreOutcome RestorePointStore::Store(const RestorePointRequest& request,
   if (!points.empty() && HoldsText(points.front().file, request.configurationText)) {
     RestorePoint& newest = points.front();
     newest.time = TimeText(now);
-    newest.job = FittedJob(request.job);
+    // A request without a job (a connect before anyone typed one) leaves the point's.
+    if (!request.job.Empty()) newest.job = FittedJob(request.job);
     if (std::string error = WriteIndex(newest.index, IndexText(newest)); !error.empty()) {
       outcome.error = error;
       return outcome;

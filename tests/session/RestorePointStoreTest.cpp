@@ -148,14 +148,19 @@ TEST_F(RestorePointStoreTest, JobLinesAreWrittenOnlyForFieldsThatAreSet) {
   EXPECT_EQ(points[0].job, request.job);
 }
 
-TEST_F(RestorePointStoreTest, SameConfigurationTakesTheNewJob) {
+TEST_F(RestorePointStoreTest, SameConfigurationTakesTheNewJobButNoneKeepsTheOld) {
   RestorePointStore store(root);
   ASSERT_EQ(store.Store(Request("A=1"), t0).kind, StoreOutcome::Kind::Stored);
   RestorePointRequest request = Request("A=1");
   request.job = {"Rossi", "AB 123", "", "", ""};
   ASSERT_EQ(store.Store(request, t0 + 5s).kind, StoreOutcome::Kind::SameAsNewest);
-  const auto points = store.List("0824180000000000");
+  auto points = store.List("0824180000000000");
   ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].job, request.job);
+  ASSERT_EQ(store.Store(Request("A=1"), t0 + 10s).kind, StoreOutcome::Kind::SameAsNewest);
+  points = store.List("0824180000000000");
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].time, "2027-01-15T08:00:10.000Z");
   EXPECT_EQ(points[0].job, request.job);
 }
 

@@ -39,7 +39,7 @@ class WinLanguageLibraryTest : public ::testing::Test {
 
 TEST_F(WinLanguageLibraryTest, CountsComeFromTheExports) {
   EXPECT_EQ(translator.LanguageCount(), 4);
-  EXPECT_EQ(translator.StringsPerLanguage(), 500);
+  EXPECT_EQ(translator.StringsPerLanguage(), 600);
   EXPECT_EQ(translator.LibraryProblem(), "");
 }
 
@@ -58,7 +58,7 @@ TEST_F(WinLanguageLibraryTest, TheNarrowLoaderGivesTheSameTextInUtf8) {
   const LanguageFile polish = ReadLanguage("polish.txt");
   for (const LanguageText& t : polish.texts) {
     char narrow[256];
-    const int length = LoadNarrowString(library, 2 * 500 + t.id, narrow, sizeof narrow);
+    const int length = LoadNarrowString(library, 2 * 600 + t.id, narrow, sizeof narrow);
     EXPECT_EQ(AnsiToWide(std::string_view(narrow, static_cast<std::size_t>(length))), t.text) << t.id;
   }
   char cut[4];
