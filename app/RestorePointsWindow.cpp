@@ -10,6 +10,8 @@
 #include "datamodule/Host.h"
 #include "datamodule/SerialDataModule.h"
 #include "platform/widgets/WidgetScaler.h"
+#include "job/JobFields.h"
+#include "session/ParameterWords.h"
 #include "session/RestorePointKeeper.h"
 
 namespace vzt {
@@ -20,7 +22,6 @@ enum : int {
   kTextCaption = 400,
   kTextTime = 402,
   kTextReason = 403,
-  kTextIdentification = 404,
   kTextDiffering = 405,
   kTextReasonConnect = 406,  // then before load, before erase, before restore
   kTextRestore = 413,
@@ -31,11 +32,37 @@ enum : int {
   kTextNone = 425,
   kTextConfirm = 428,
   kTextConfirmTicked = 442,
+  kTextJobFieldFirst = 522,  // customer, then plate, vehicle, installer, notes
+  kTextJob = 532,
+  kTextController = 533,
 };
+
+enum Column { kColumnTime, kColumnReason, kColumnController, kColumnJob, kColumnDiffering, kColumnCount };
 
 constexpr int kLinkWatchMs = 500;
 
 int ReasonTextId(RestoreReason reason) { return kTextReasonConnect + static_cast<int>(reason); }
+
+// Kind, identification pair and serial as the main window says them; the hex of an entry
+// that is not hex (edited by hand) as it is.
+QString ControllerText(TTranslator* t, const std::string& hex) {
+  std::vector<unsigned char> record;
+  bool ok = hex.size() % 2 == 0 && !hex.empty();
+  for (std::size_t i = 0; ok && i < hex.size(); i += 2) {
+    const int byte = QString::fromStdString(hex.substr(i, 2)).toInt(&ok, 16);
+    record.push_back(static_cast<unsigned char>(byte));
+  }
+  return QString::fromStdString(ok ? ControllerDescription(t, record) : hex);
+}
+
+// Every field that is set, notes included, a line each.
+QString JobToolTip(TTranslator* t, const JobDetails& job) {
+  QStringList lines;
+  for (JobField field : kJobFields)
+    if (const std::string& text = FieldText(job, field); !text.empty())
+      lines << InterfaceText(t, kTextJobFieldFirst + static_cast<int>(field), "") + ": " + QString::fromStdString(text);
+  return lines.join('\n');
+}
 
 std::vector<ParameterDifference> DifferencesFromNow(TSerialDataModule& module, const RestorePoint& point,
                                                     bool* readable) {
@@ -55,10 +82,10 @@ RestorePointsWindow::RestorePointsWindow(TSerialDataModule& module, Host& host,
   setObjectName("RestorePointsWindow");
   TTranslator* t = module_.Translator();
   setWindowTitle(InterfaceText(t, kTextCaption, "Restore points…").remove(QChar(0x2026)));
-  list_ = new QTableWidget(0, 4, this);
+  list_ = new QTableWidget(0, kColumnCount, this);
   list_->setObjectName("RestorePointList");
   list_->setHorizontalHeaderLabels({InterfaceText(t, kTextTime, "Time"), InterfaceText(t, kTextReason, "Reason"),
-                                    InterfaceText(t, kTextIdentification, "Identification"),
+                                    InterfaceText(t, kTextController, "Controller"), InterfaceText(t, kTextJob, "Job"),
                                     InterfaceText(t, kTextDiffering, "Parameters differing")});
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -112,9 +139,12 @@ void RestorePointsWindow::Refill() {
     bool readable = false;
     const auto differing = DifferencesFromNow(module_, p, &readable).size();
     const QString cells[] = {LocalTimeText(p.time), InterfaceText(t, ReasonTextId(p.reason), ""),
-                             QString::fromStdString(p.identification),
+                             ControllerText(t, p.identification), QString::fromStdString(JobSummary(p.job)),
                              readable ? QString::number(differing) : QString("?")};
-    for (int column = 0; column < 4; ++column) list_->setItem(row, column, new QTableWidgetItem(cells[column]));
+    for (int column = 0; column < kColumnCount; ++column)
+      list_->setItem(row, column, new QTableWidgetItem(cells[column]));
+    list_->item(row, kColumnController)->setToolTip(QString::fromStdString(p.identification));
+    list_->item(row, kColumnJob)->setToolTip(JobToolTip(t, p.job));
   }
   if (points_.empty()) {
     list_->setRowCount(1);

@@ -11,6 +11,7 @@
 #include "app/ChartWindow.h"
 #include "app/ConfigWindowAdapter.h"
 #include "app/FormMain.h"
+#include "app/JobFeature.h"
 #include "app/LinkMessageRouter.h"
 #include "app/LiveTrace.h"
 #include "app/MainThreadWake.h"
@@ -52,9 +53,18 @@ void RunProgram(QApplication& application) {
       });
   formMain.onShowRestorePoints = [&restorePoints](QWidget* from) { restorePoints.ShowRestorePoints(from); };
   formMain.onCompareWithFile = [&restorePoints](QWidget* from) { restorePoints.ShowCompare(from); };
-  formMain.onConnected = [&restorePoints] { restorePoints.AfterConnect(); };
-  formMain.onLoadFile = [&restorePoints, &formMain](const std::string& file) {
+  // The job of the car on the cable: it goes when another controller connects, before
+  // that controller's restore point is kept.
+  vzt::JobFeature job(module, host);
+  job.onChanged = [&formMain] { formMain.ShowJob(); };
+  formMain.onShowJob = [&job](QWidget* from) { job.ShowDialog(from); };
+  formMain.onConnected = [&restorePoints, &job] {
+    job.AfterConnect();
+    restorePoints.AfterConnect();
+  };
+  formMain.onLoadFile = [&restorePoints, &formMain, &job](const std::string& file) {
     restorePoints.LoadFile(file, &formMain);
+    job.AfterLoad();
   };
   config->Window().beforeErase = [&restorePoints] { return restorePoints.BeforeErase(); };
   // The live data and its recording outlive the chart window; they end with the program.
