@@ -87,14 +87,12 @@ std::string FittedJobText(JobField field, std::string_view text) {
   std::size_t characters = 0;
   while (!text.empty() && characters < JobFieldLimit(field)) {
     const Utf8Char c = DecodeUtf8Char(text);
-    const std::size_t used = c.length == 0 ? 1 : c.length;
-    if (c.length == 0)
-      out += kReplacement;
-    else if (c.code_point != 0)
-      out += text.substr(0, used);
-    else
-      --characters;
+    const bool malformed = c.length == 0;
+    const std::size_t used = malformed ? 1 : c.length;
+    const std::string_view piece = malformed ? kReplacement : text.substr(0, used);
     text.remove_prefix(used);
+    if (!malformed && c.code_point == 0) continue;  // a NUL would end the text in C strings
+    out += piece;
     ++characters;
   }
   return out;
