@@ -170,6 +170,7 @@ CliSession::CliSession(const CliOptions& options)
   // As the program does when its configuration window is created, so that a file saved
   // here matches one saved by the windows.
   module_->ResetAll();
+  module_->SetJob(JobOfOptions());
   restore_points_ = std::make_unique<RestorePointCommands>(*module_, texts_, options_.withoutRestorePoint);
 }
 
@@ -232,6 +233,7 @@ void CliSession::ReportConnectFailure(int result) {
 int CliSession::Info() {
   const auto& id = module_->Identification();
   std::printf("controller: %s\n", ControllerDescription(module_->Translator(), module_->IdentificationRecord()).c_str());
+  PrintJob(module_->Job());
   if (options_.verbose) {
     std::printf("identification:");
     for (unsigned char b : id) std::printf(" %02x", b);
@@ -430,8 +432,21 @@ int CliSession::Save(const std::string& file) {
   return module_->Save(file) ? kExitOk : kExitFailure;
 }
 
+// The file's job is shown; the fields given on the command line stay the job's.
 int CliSession::Load(const std::string& file) {
-  return restore_points_->LoadVerified(file, RestoreReason::BeforeLoad);
+  const int status = restore_points_->LoadVerified(file, RestoreReason::BeforeLoad);
+  if (const auto& job = module_->LastLoad().job; job && !job->Empty()) {
+    PrintMessage(texts_.Get(CliText::JobOfLoadedFile));
+    PrintJob(*job);
+  }
+  module_->SetJob(JobOfOptions());
+  return status;
+}
+
+JobDetails CliSession::JobOfOptions() const {
+  JobDetails job = module_->Job();
+  ApplyJobOptions(options_.job, job);
+  return job;
 }
 
 // Without --all, the connected controller's: connects when a controller can be found.

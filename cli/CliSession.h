@@ -33,6 +33,8 @@ class CliSession {
   int Set(const std::string& name, const std::string& value);
   int Save(const std::string& file);
   int Load(const std::string& file);
+  // The module's job with the fields the command line gives.
+  JobDetails JobOfOptions() const;
   int Live(int count);
   int Record(const std::string& file, int seconds);
   int Report(const std::string& file);

@@ -16,7 +16,7 @@ class TTranslator;
 using CliText = TextId;
 
 inline constexpr CliText kFirstCliText = CliText::BeyondLimits;
-inline constexpr CliText kLastCliText = CliText::ReportNotWritten;
+inline constexpr CliText kLastCliText = CliText::JobOfLoadedFile;
 
 // A message and what fills its placeholders, for code that says what went wrong before the
 // language is known.

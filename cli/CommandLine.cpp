@@ -78,7 +78,25 @@ class Parser {
       ListNames();
       return true;
     }
+    if (const auto field = JobFieldOfOption(a)) {
+      JobText(*field);
+      return true;
+    }
     return false;
+  }
+
+  // An empty text is a text: it leaves the field empty.
+  void JobText(JobField field) {
+    const std::string* text = OptionValue();
+    if (!text) {
+      Fail(CliText::JobNeedsText, {args_[i_]});
+      return;
+    }
+    if (!CheckJobOption(field, *text, error_)) {
+      failed_ = true;
+      return;
+    }
+    options_.job.emplace_back(field, *text);
   }
 
   void Device() {
@@ -220,6 +238,7 @@ constexpr HelpEntry kOptionHelp[] = {
     {"-v, --verbose", CliText::UsageVerbose},
     {"-q, --quiet", CliText::UsageQuiet},
     {"--list-names parameters|values", CliText::UsageListNames},
+    {"--customer|--plate|--vehicle|--installer|--notes TEXT", CliText::UsageJob},
     {"-h, --help", CliText::UsageHelp},
 };
 
@@ -273,9 +292,16 @@ std::string UsageText(const CliTexts& texts) {
 std::vector<std::string> GlobalOptionNames() {
   std::vector<std::string> names;
   for (const HelpEntry& e : kOptionHelp) {
+    // "-v, --verbose", "--device PATH", "--customer|--plate TEXT": the long names before
+    // the value.
     const std::string synopsis = e.synopsis;
     const std::size_t from = synopsis.find("--");
-    names.push_back(synopsis.substr(from, synopsis.find(' ', from) - from));
+    const std::string names_part = synopsis.substr(from, synopsis.find(' ', from) - from);
+    for (std::size_t start = 0; start <= names_part.size();) {
+      const std::size_t bar = std::min(names_part.find('|', start), names_part.size());
+      if (names_part.compare(start, 2, "--") == 0) names.push_back(names_part.substr(start, bar - start));
+      start = bar + 1;
+    }
   }
   return names;
 }

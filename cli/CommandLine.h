@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/CliTexts.h"
+#include "cli/JobOptions.h"
 
 namespace vzt {
 
@@ -38,6 +39,7 @@ struct CliOptions {
   bool verbose = false;  // info shows the identification record in hex
   std::optional<int> language;
   NameList listNames = NameList::None;
+  JobOptions job;  // --customer, --plate, --vehicle, --installer, --notes
   std::vector<CliCommand> commands;
 };
 

@@ -6,6 +6,8 @@
 #include "cli/CommandLine.h"
 #include "cli/TerminalHost.h"
 #include "datamodule/SerialDataModule.h"
+#include "job/JobEscaping.h"
+#include "job/JobFields.h"
 #include "components/data/SerialData.h"
 #include "restorepoints/LoadVerification.h"
 #include "restorepoints/VerifiedLoad.h"
@@ -147,9 +149,11 @@ int RestorePointCommands::List(bool all) {
   const auto points = everyController
                           ? store.ListAll()
                           : store.List(IdentificationHex(module_.IdentificationRecord()));
-  for (const RestorePoint& p : points)
+  for (const RestorePoint& p : points) {
     std::printf("%s  %-14s  %s  %s\n", p.time.c_str(), std::string(ReasonName(p.reason)).c_str(),
                 p.identification.c_str(), p.file.string().c_str());
+    if (!p.job.Empty()) std::printf("  job: %s\n", EscapeForRestoreIndex(JobSummary(p.job)).c_str());
+  }
   if (points.empty())
     PrintMessage(texts_.Get(CliText::NoRestorePoints, {store.Root().string()}));
   return kExitOk;

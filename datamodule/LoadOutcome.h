@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
+
+#include "job/JobDetails.h"
 
 namespace vzt {
 
@@ -26,6 +29,7 @@ struct LoadOutcome {
   int parameters = 0;           // parameters whose bytes the load changes
   int parametersWritten = 0;    // of those, the ones that now hold their new value
   bool online = false;          // the load went to a controller, not only into the program
+  std::optional<JobDetails> job;  // the file's job, when it has one
 
   bool Complete() const { return stop == Stop::None && fileComplete; }
   bool PartlyWritten() const { return stop == Stop::WriteFailed; }

@@ -9,3 +9,11 @@ namespace vzt {
 inline constexpr const char* kOwnFileKeyPrimoMagroPower = "NUMERO DI PASSI AL PRIMO MAGRO POWER";
 
 }  // namespace vzt
+
+namespace vzt {
+
+// A section of this program's own: the job the configuration was made for (customer,
+// plate, vehicle, installer, notes), its values escaped to plain ASCII.
+inline constexpr const char* kOwnFileJobSection = "JOB";
+
+}  // namespace vzt

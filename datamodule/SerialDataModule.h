@@ -7,6 +7,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "components/comm/DeviceFailure.h"
@@ -14,6 +15,7 @@
 #include "datamodule/Host.h"
 #include "datamodule/LoadOutcome.h"
 #include "datamodule/WritePlan.h"
+#include "job/JobDetails.h"
 #include "platform/Component.h"
 
 namespace vzt {
@@ -94,8 +96,13 @@ class TSerialDataModule : public Component {
   // link kept) into the items, with their handlers but without the handlers' waits.
   // False, with the parameter that could not be read, when the link failed.
   bool RefreshFromController(std::string* failedParameter = nullptr);
-  // The INI text a save would encrypt, without encrypting it.
+  // The INI text a save would encrypt, without encrypting it (and without the job).
   bool ExportConfigurationText(std::string& text);
+
+  // The job the configuration is for: saved with it, taken from a loaded file that has
+  // one, and kept with restore points and recordings.
+  const JobDetails& Job() const { return job_; }
+  void SetJob(JobDetails job) { job_ = std::move(job); }
 
   // Fills the nine shared texts from the translator's current language.
   void LoadSharedTexts();
@@ -167,6 +174,7 @@ class TSerialDataModule : public Component {
   void CloseWaitWindow();
   void SetProgress(std::size_t index);
   bool WriteConfigurationText(const std::string& plainFile, std::u16string& failures);
+  bool WriteJob(const std::string& plainFile);
   bool LoadPass(class TCustomIniFile& ini, int group, const LoadOptions& options);
   bool LoadPasses(class TCustomIniFile& ini, const LoadOptions& options);
   bool LoadIntoController(class TCustomIniFile& ini, const LoadOptions& options);
@@ -188,6 +196,7 @@ class TSerialDataModule : public Component {
   SharedTexts texts_;
   std::unique_ptr<WaitWindow> wait_window_;
   LoadOutcome last_load_;
+  JobDetails job_;
   // While a load is worked out in memory: the handlers' waits are noted there, not slept.
   MemoryLink* staging_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "components/storage/ProfileIniFile.h"
 #include "configfile/Container.h"
 #include "datamodule/ItemFileIo.h"
+#include "datamodule/JobSection.h"
 #include "datamodule/SerialDataModule.h"
 #include "platform/ScratchFile.h"
 #include "platform/StringResources.h"
@@ -68,6 +69,14 @@ bool TSerialDataModule::WriteConfigurationText(const std::string& plainFile,
   return !ini.Failed();
 }
 
+// The job goes into the saved file only: a restore point keeps it in its index entry, so
+// that a changed job alone does not make a new point.
+bool TSerialDataModule::WriteJob(const std::string& plainFile) {
+  TProfileIniFile ini(plainFile, FileSync::Unsynced);
+  WriteJobSection(job_, ini);
+  return !ini.Failed();
+}
+
 bool TSerialDataModule::ExportConfigurationText(std::string& text) {
   ScratchFile plain(kWorkFilePrefix);
   std::u16string failures;
@@ -91,7 +100,7 @@ bool TSerialDataModule::Save(const std::string& fileName) {
   bool written = false;
   {
     ScratchFile plain(kWorkFilePrefix);
-    if (plain.Created() && WriteConfigurationText(plain.Path(), failures))
+    if (plain.Created() && WriteConfigurationText(plain.Path(), failures) && WriteJob(plain.Path()))
       written = static_cast<bool>(encrypt(plain.Path(), fileName, Messages()));
     if (!written) Message(Text(Id(TextId::FileUnreadable)), Text(Id(TextId::FileErrorCaption)));
     CloseWaitWindow();

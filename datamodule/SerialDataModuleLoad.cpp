@@ -15,6 +15,7 @@
 #include "components/storage/MemIniData.h"
 #include "configfile/Container.h"
 #include "datamodule/ItemFileIo.h"
+#include "datamodule/JobSection.h"
 #include "datamodule/SerialDataModule.h"
 #include "platform/StringResources.h"
 #include "languages/TextIds.h"
@@ -174,6 +175,9 @@ bool TSerialDataModule::Load(const std::string& fileName, const LoadOptions& opt
   bool ok = false;
   {
     TMemIniData store(&buffer);
+    // A file without a job leaves the one typed for this car.
+    last_load_.job = ReadJobSection(store);
+    if (last_load_.job) job_ = *last_load_.job;
     if (last_load_.online) {
       ok = LoadIntoController(store, options);
     } else {

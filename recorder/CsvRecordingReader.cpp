@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "job/JobEscaping.h"
+#include "job/JobFields.h"
 #include "recorder/CsvText.h"
 
 namespace vzt {
@@ -14,6 +16,9 @@ namespace {
 
 // Longest row a recording can hold: the packet room in hex and the values, with margin.
 constexpr std::size_t kLongestLine = 4096;
+// A header line may hold job notes whose every character is escaped.
+constexpr std::size_t kLongestHeaderLine = 8192;
+constexpr std::string_view kJobKeyPrefix = "job ";
 constexpr std::size_t kFieldCount = 2 + kLiveValueCount + 1;
 
 class RecordingParser {
@@ -24,7 +29,7 @@ class RecordingParser {
   bool Line(std::string_view line) {
     ++number_;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() > kLongestLine) return Fail("line too long");
+    if (line.size() > (columns_seen_ ? kLongestLine : kLongestHeaderLine)) return Fail("line too long");
     if (number_ == 1) return line == kRecordingMagic || Fail("not a recording of this program");
     if (!columns_seen_) return HeaderLine(line);
     if (line.empty()) return true;
@@ -58,6 +63,9 @@ class RecordingParser {
     if (key == "program") info.program = value;
     if (key == "controller") info.controller = value;
     if (key == "port") info.port = value;
+    if (key.starts_with(kJobKeyPrefix))
+      if (const auto field = JobFieldOfKey(key.substr(kJobKeyPrefix.size())))
+        FieldText(info.job, *field) = FittedJobText(*field, UnescapeJobText(value));
     if (key == "started") {
       const auto ms = ParseIsoTime(value);
       if (!ms) return Fail("the start time is not a time");

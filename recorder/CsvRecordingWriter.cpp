@@ -13,6 +13,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "job/JobEscaping.h"
+#include "job/JobFields.h"
 #include "platform/PrivateFiles.h"
 #include "recorder/CsvText.h"
 
@@ -48,6 +50,9 @@ std::string HeaderText(const RecordingInfo& info) {
   text += "\n# controller: " + info.controller;
   text += "\n# port: " + info.port;
   text += "\n# started: " + IsoLocalTime(info.startWallMs);
+  for (JobField field : kJobFields)
+    if (const std::string& value = FieldText(info.job, field); !value.empty())
+      text += "\n# job " + std::string(JobFieldKey(field)) + ": " + EscapeForRecordingHeader(value);
   for (const auto& [name, value] : info.parameters) text += "\n# parameter: " + name + " = " + value;
   text += '\n';
   text += ColumnHeaderRow();

@@ -106,6 +106,7 @@ RecordingInfo DescribeRecording(TSerialDataModule& module, const std::string& po
   info.controller += ")";
   info.port = port;
   info.startWallMs = startWallMs;
+  info.job = module.Job();
   for (Component* c : module.Components())
     if (auto* n = dynamic_cast<TQorNumber*>(c)) info.parameters.emplace_back(n->Name(), ParameterValue(*n, module.Translator()));
   return info;

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "job/JobDetails.h"
+
 namespace vzt {
 
 // What a recording says about itself before its rows: who made it, from which
@@ -15,6 +17,7 @@ struct RecordingInfo {
   std::string port;
   std::int64_t startWallMs = 0;
   std::vector<std::pair<std::string, std::string>> parameters;  // name, value with unit
+  JobDetails job;
 };
 
 }  // namespace vzt

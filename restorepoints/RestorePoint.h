@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "job/JobDetails.h"
+
 namespace vzt {
 
 // Why the state of a controller was kept.
@@ -29,6 +31,7 @@ struct RestorePoint {
   std::string identification;  // the controller's identification record in hex
   std::string port;
   std::string version;  // the program's
+  JobDetails job;       // the job at the time the point was kept
 };
 
 // The program's version, as the index entries name it.

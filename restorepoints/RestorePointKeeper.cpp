@@ -34,6 +34,7 @@ StoreOutcome RestorePointKeeper::Take(TSerialDataModule& module, RestoreReason r
   request.identification = IdentificationHex(module.IdentificationRecord());
   request.port = module.LinkDevice();
   request.version = version_;
+  request.job = module.Job();
   if (!module.ExportConfigurationText(request.configurationText)) {
     outcome.kind = StoreOutcome::Kind::Failed;
     outcome.error = "the configuration could not be written as text";

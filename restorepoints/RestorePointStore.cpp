@@ -13,6 +13,8 @@
 #include "configfile/Container.h"
 #include "configfile/MessageSink.h"
 #include "configfile/TextBuffer.h"
+#include "job/JobEscaping.h"
+#include "job/JobFields.h"
 #include "platform/PrivateFiles.h"
 #include "platform/ScratchFile.h"
 #include "platform/UserFolders.h"
@@ -24,7 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kMaxIndexSize = 4096;
+// Room for a job whose every character is escaped.
+constexpr std::size_t kMaxIndexSize = 16384;
 const char* const kContainerExtension = ".qcf";
 const char* const kIndexExtension = ".idx";
 
@@ -117,10 +120,29 @@ std::string SequenceLine(std::uint64_t sequence) {
   return sequence == 0 ? std::string() : "sequence=" + std::to_string(sequence) + "\n";
 }
 
+constexpr std::string_view kJobKeyPrefix = "job.";
+
+// "job.customer=..." for each field that is set; the values escaped onto one line.
+std::string JobLines(const JobDetails& job) {
+  std::string lines;
+  for (JobField field : kJobFields)
+    if (const std::string& text = FieldText(job, field); !text.empty())
+      lines += std::string(kJobKeyPrefix) + std::string(JobFieldKey(field)) + "=" + EscapeForRestoreIndex(text) + "\n";
+  return lines;
+}
+
+// A job line of an index entry; false when the key is not one.
+bool ReadJobLine(std::string_view key, std::string_view value, JobDetails& job) {
+  if (!key.starts_with(kJobKeyPrefix)) return false;
+  if (const auto field = JobFieldOfKey(key.substr(kJobKeyPrefix.size())))
+    FieldText(job, *field) = FittedJobText(*field, UnescapeJobText(value));
+  return true;
+}
+
 std::string IndexText(const RestorePoint& point) {
   return "time=" + point.time + "\n" + SequenceLine(point.sequence) + "reason=" + std::string(ReasonName(point.reason)) +
          "\nidentification=" + point.identification + "\nport=" + point.port +
-         "\nversion=" + point.version + "\nfile=" + point.file.filename().string() + "\n";
+         "\nversion=" + point.version + "\nfile=" + point.file.filename().string() + "\n" + JobLines(point.job);
 }
 
 // One line's value cut to what an index entry holds: no line breaks, a sane length.
@@ -158,6 +180,7 @@ std::optional<RestorePoint> ReadIndex(const fs::path& index) {
     const auto eq = line.find('=');
     if (eq == std::string_view::npos) continue;
     const std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
+    if (ReadJobLine(key, value, point.job)) continue;
     if (key == "time") point.time = value;
     else if (key == "sequence") point.sequence = SequenceFrom(value);
     else if (key == "identification") point.identification = value;
@@ -274,6 +297,8 @@ StoreOutcome RestorePointStore::Store(const RestorePointRequest& request,
   if (!points.empty() && HoldsText(points.front().file, request.configurationText)) {
     RestorePoint& newest = points.front();
     newest.time = TimeText(now);
+    // A request without a job (a connect before anyone typed one) leaves the point's.
+    if (!request.job.Empty()) newest.job = FittedJob(request.job);
     if (std::string error = WriteIndex(newest.index, IndexText(newest)); !error.empty()) {
       outcome.error = error;
       return outcome;
@@ -297,6 +322,7 @@ StoreOutcome RestorePointStore::Store(const RestorePointRequest& request,
   point.identification = request.identification;
   point.port = Clean(request.port);
   point.version = Clean(request.version);
+  point.job = FittedJob(request.job);
 
   PlainText plain(request.configurationText);
   if (!plain.Written()) {

@@ -17,6 +17,7 @@ struct RestorePointRequest {
   std::string port;
   std::string version;
   std::string configurationText;  // the plain text a save encrypts
+  JobDetails job;
 };
 
 struct StoreOutcome {
@@ -43,7 +44,7 @@ class RestorePointStore {
   const std::filesystem::path& Root() const { return root_; }
 
   // Keeps the configuration, unless it equals the newest point of that controller (then
-  // only that point's time moves to now). Every file appears whole or not at all.
+  // only that point's time moves to now, and its job becomes the request's, if it has one). Every file appears whole or not at all.
   StoreOutcome Store(const RestorePointRequest& request,
                      std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include "gui/chart/LiveTrace.h"
 #include "components/translator/Translator.h"
 #include "datamodule/SerialDataModule.h"
+#include "job/JobFields.h"
 #include "platform/widgets/WidgetScaler.h"
 #include "recorder/LiveRecorder.h"
 #include "languages/TextIds.h"
@@ -199,8 +201,14 @@ void ChartWindow::SampleAdded() {
 void ChartWindow::ToggleRecording() {
   if (trace_.Recording()) {
     trace_.StopRecording();
+    // A stop the user asked for says where the file is; a failed one has said why.
+    if (trace_.RecordingError().isEmpty() && !trace_.StoppedWithoutLink()) {
+      saved_text_ = Text(Id(TextId::RecordingSavedIn)).arg(QDir::toNativeSeparators(trace_.RecordingPath()));
+      RecordingChanged();
+    }
     return;
   }
+  saved_text_.clear();
   const QString suggested =
       QString::fromStdString(DefaultRecordingPath(QDateTime::currentMSecsSinceEpoch()));
   const QString path = askRecordingPath(suggested);
@@ -217,7 +225,8 @@ void ChartWindow::RecordingChanged() {
     stop_without_link_shown_ = false;
     return;
   }
-  status_->setText(Replaying() ? replay_path_ : QString());
+  status_->setText(Replaying() ? ReplayStatus() : saved_text_);
+  status_->setToolTip(Replaying() ? JobToolTip() : QString());
   const QString error = trace_.RecordingError();
   if (!error.isEmpty()) {
     if (error != stopped_error_shown_) {
@@ -228,6 +237,20 @@ void ChartWindow::RecordingChanged() {
     stop_without_link_shown_ = true;
     TellStop(Text(Id(TextId::RecordingStoppedWithoutLink)).arg(trace_.RecordingPath()));
   }
+}
+
+// The file, and the job it was recorded for.
+QString ChartWindow::ReplayStatus() const {
+  const std::string job = JobSummary(recording_.info.job);
+  return job.empty() ? replay_path_ : replay_path_ + "  \u2014  " + Text(Id(TextId::JobLine)).arg(QString::fromStdString(job));
+}
+
+QString ChartWindow::JobToolTip() const {
+  QStringList lines;
+  for (JobField field : kJobFields)
+    if (const std::string& text = FieldText(recording_.info.job, field); !text.empty())
+      lines << Text(Id(TextId::JobCustomer) + static_cast<int>(field)) + ": " + QString::fromStdString(text);
+  return lines.join('\n');
 }
 
 void ChartWindow::TellStop(const QString& text) {

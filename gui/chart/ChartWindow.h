@@ -68,6 +68,8 @@ class ChartWindow : public QWidget {
   // A recording that stopped by itself or without its link: in the status line and a message.
   void TellStop(const QString& text);
   void OpenRecording();
+  QString ReplayStatus() const;
+  QString JobToolTip() const;
   void SliderMoved(int value);
   void UpdateReplayRange();
   QString Text(int id) const;
@@ -81,6 +83,7 @@ class ChartWindow : public QWidget {
   QString replay_path_;
   bool paused_ = false;
   QString stopped_error_shown_;
+  QString saved_text_;  // where the recording the user stopped was saved
   bool stop_without_link_shown_ = false;
 
   ChartView* view_ = nullptr;

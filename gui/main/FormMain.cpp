@@ -26,6 +26,7 @@
 #include "components/translator/InitialLanguage.h"
 #include "components/translator/Translator.h"
 #include "datamodule/SerialDataModule.h"
+#include "job/JobFields.h"
 #include "platform/Library.h"
 #include "platform/widgets/PanelStatusBar.h"
 #include "datamodule/ParameterWords.h"
@@ -66,6 +67,7 @@ const ActionRow kActions[] = {
     {"ActionGrafico", "Grafico in tempo reale", Qt::Key_F6, &TFormMain::ActionGraficoExecute, true},
     {"ActionPuntiRipristino", "Punti di ripristino…", Qt::Key_F7, &TFormMain::ActionPuntiRipristinoExecute, true},
     {"ActionConfronta", "Confronta con file…", QKeyCombination(), &TFormMain::ActionConfrontaExecute, true},
+    {"ActionLavoro", "Lavoro…", QKeyCombination(), &TFormMain::ActionLavoroExecute, true},
     {"ActionConnect", "Connetti", Qt::CTRL | Qt::Key_C, &TFormMain::ActionConnectExecute, true},
     {"ActionDisconnect", "Disconnetti", Qt::CTRL | Qt::Key_D, &TFormMain::ActionDisconnectExecute, false},
     {"ActionAbout", "About", QKeyCombination(), &TFormMain::ActionAboutExecute, true},
@@ -83,7 +85,7 @@ struct MenuRow {
   std::vector<MenuItemRow> items;
 };
 const MenuRow kMenuBar[] = {
-    {"MenuFile", "", {{"MenuFilePuntiRipristino", "ActionPuntiRipristino"},
+    {"MenuFile", "", {{"MenuFileLavoro", "ActionLavoro"}, {"MenuFilePuntiRipristino", "ActionPuntiRipristino"},
                       {"MenuFileConfronta", "ActionConfronta"}, {"MenuFileEsci", "ActionEsci"}}},
     {"MenuComunicazione", "Comunicazione",
      {{"MenuComunicazioneConnetti", "ActionConnect"},
@@ -128,6 +130,8 @@ const PanelRow kPanels[] = {
 constexpr char kLanguageLibrary[] = "Dizionario\\Languages.dll";
 constexpr char kBrandingLibrary[] = "DevevuRodi.dll";
 constexpr char kTagProperty[] = "Tag";
+constexpr int kJobFontPixels = 20;
+constexpr int kJobLineTop = 460;
 constexpr int kArrowGap = 50;
 constexpr int kEntryFontPixels = 48;
 constexpr int kStatusFontPixels = 16;
@@ -228,6 +232,12 @@ void TFormMain::CreateMenuArea() {
   layout->addWidget(menu_area_, 1);
   setCentralWidget(central);
 
+  auto* job = new QLabel(menu_area_);
+  job->setObjectName("LabelJob");
+  job->setFont(ArialBold(kJobFontPixels));
+  SetTextColour(job, kHeadingColour);
+  job->move(0, kJobLineTop);
+  job->hide();
   for (const LabelRow& row : kLabels) {
     auto* label = new QLabel(row.caption, menu_area_);
     label->setObjectName(row.name);
@@ -333,7 +343,8 @@ void TFormMain::FormShow() {
   toolkit_texts_.Apply(module_.Translator()->Language());
   ApplyInterfaceTexts(module_, *this, config_);
   for (const auto& [action, id] : {std::pair{"ActionPuntiRipristino", Id(TextId::RestorePointsCaption)},
-                                   std::pair{"ActionConfronta", Id(TextId::CompareCaption)}}) {
+                                   std::pair{"ActionConfronta", Id(TextId::CompareCaption)},
+                                   std::pair{"ActionLavoro", Id(TextId::JobMenuEntry)}}) {
     const std::u16string text = module_.Translator()->GetString(id, 0);
     if (!text.empty()) Action(action)->setText(QString::fromStdU16String(text));
   }
@@ -341,7 +352,24 @@ void TFormMain::FormShow() {
   if (config_ && !LinkOpen()) config_->ShowLiveValuesUnavailable();
   if (LibraryLoaded()) status_bar_->SetPanelText(0, ConnectionText(LinkOpen()));
   LayOutEntries();
+  ShowJob();
   if (onTextsApplied) onTextsApplied();
+}
+
+// Who the work on the car is for, below the menu; nothing while there is no job.
+void TFormMain::ShowJob() {
+  QLabel* line = Label("LabelJob");
+  const std::string summary = JobSummary(module_.Job());
+  const std::u16string format = module_.Translator()->GetString(Id(TextId::JobLine), 0);
+  line->setText(summary.empty() ? QString()
+                                : (format.empty() ? QString("%1") : QString::fromStdU16String(format))
+                                      .arg(QString::fromStdString(summary)));
+  line->setToolTip(QString::fromStdString(module_.Job().notes));
+  line->setVisible(!summary.empty());
+  line->adjustSize();
+  const int width = ClientRoom(this, area_).width();
+  line->setMaximumWidth(width);
+  line->move(std::max(0, (width - line->width()) / 2), line->y());
 }
 
 void TFormMain::LayOutEntries() {
@@ -579,9 +607,11 @@ void TFormMain::ActionConfrontaExecute() {
   if (onCompareWithFile) onCompareWithFile(this);
 }
 
-void TFormMain::ActionConnectExecute() { ConnectOn({}); }
+void TFormMain::ActionLavoroExecute() {
+  if (onShowJob) onShowJob(this);
+}
 
-void TFormMain::ConnectOn(const std::string& device) {
+void TFormMain::ActionConnectExecute() {
   StopRetriesForUser();
   adapters_->PrepareConnect(device);
   const std::u16string failure = module_.ConnectFailureText(module_.Connect(kConnectPort, 0));

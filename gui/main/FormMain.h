@@ -67,6 +67,10 @@ class TFormMain : public QMainWindow {
   void ActionPuntiRipristinoExecute();
   void ActionConfrontaExecute();
   std::function<void(QWidget* from)> onShowRestorePoints, onCompareWithFile;
+  // The job dialog, which the program supplies; ShowJob puts the job's line under the menu.
+  void ActionLavoroExecute();
+  std::function<void(QWidget* from)> onShowJob;
+  void ShowJob();
   // After a connect that opened the link.
   std::function<void()> onConnected;
   // Loads a file the user chose (the verified load); without it, the plain load.

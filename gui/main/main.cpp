@@ -13,6 +13,7 @@
 #include "gui/chart/ChartWindow.h"
 #include "gui/config/ConfigWindowAdapter.h"
 #include "gui/main/FormMain.h"
+#include "gui/job/JobFeature.h"
 #include "gui/main/LinkMessageRouter.h"
 #include "gui/chart/LiveTrace.h"
 #include "gui/shared/MainThreadWake.h"
@@ -55,9 +56,18 @@ void RunProgram(QApplication& application) {
       });
   formMain.onShowRestorePoints = [&restorePoints](QWidget* from) { restorePoints.ShowRestorePoints(from); };
   formMain.onCompareWithFile = [&restorePoints](QWidget* from) { restorePoints.ShowCompare(from); };
-  formMain.onConnected = [&restorePoints] { restorePoints.AfterConnect(); };
-  formMain.onLoadFile = [&restorePoints, &formMain](const std::string& file) {
+  // The job of the car on the cable: it goes when another controller connects, before
+  // that controller's restore point is kept.
+  vzt::JobFeature job(module, host);
+  job.onChanged = [&formMain] { formMain.ShowJob(); };
+  formMain.onShowJob = [&job](QWidget* from) { job.ShowDialog(from); };
+  formMain.onConnected = [&restorePoints, &job] {
+    job.AfterConnect();
+    restorePoints.AfterConnect();
+  };
+  formMain.onLoadFile = [&restorePoints, &formMain, &job](const std::string& file) {
     restorePoints.LoadFile(file, &formMain);
+    job.AfterLoad();
   };
   config->Window().beforeErase = [&restorePoints] { return restorePoints.BeforeErase(); };
   // The live data and its recording outlive the chart window; they end with the program.

@@ -12,14 +12,39 @@
 #include "platform/widgets/WidgetScaler.h"
 #include "restorepoints/RestorePointKeeper.h"
 #include "languages/TextIds.h"
+#include "job/JobFields.h"
+#include "datamodule/ParameterWords.h"
 
 namespace vzt {
 
 namespace {
 
+enum Column { kColumnTime, kColumnReason, kColumnController, kColumnJob, kColumnDiffering, kColumnCount };
+
 constexpr int kLinkWatchMs = 500;
 
 int ReasonTextId(RestoreReason reason) { return Id(TextId::ReasonConnect) + static_cast<int>(reason); }
+
+// Kind, identification pair and serial as the main window says them; the hex of an entry
+// that is not hex (edited by hand) as it is.
+QString ControllerText(TTranslator* t, const std::string& hex) {
+  std::vector<unsigned char> record;
+  bool ok = hex.size() % 2 == 0 && !hex.empty();
+  for (std::size_t i = 0; ok && i < hex.size(); i += 2) {
+    const int byte = QString::fromStdString(hex.substr(i, 2)).toInt(&ok, 16);
+    record.push_back(static_cast<unsigned char>(byte));
+  }
+  return QString::fromStdString(ok ? ControllerDescription(t, record) : hex);
+}
+
+// Every field that is set, notes included, a line each.
+QString JobToolTip(TTranslator* t, const JobDetails& job) {
+  QStringList lines;
+  for (JobField field : kJobFields)
+    if (const std::string& text = FieldText(job, field); !text.empty())
+      lines << InterfaceText(t, Id(TextId::JobCustomer) + static_cast<int>(field), "") + ": " + QString::fromStdString(text);
+  return lines.join('\n');
+}
 
 std::vector<ParameterDifference> DifferencesFromNow(TSerialDataModule& module, const RestorePoint& point,
                                                     bool* readable) {
@@ -39,10 +64,10 @@ RestorePointsWindow::RestorePointsWindow(TSerialDataModule& module, Host& host,
   setObjectName("RestorePointsWindow");
   TTranslator* t = module_.Translator();
   setWindowTitle(InterfaceText(t, Id(TextId::RestorePointsCaption), "Restore points…").remove(QChar(0x2026)));
-  list_ = new QTableWidget(0, 4, this);
+  list_ = new QTableWidget(0, kColumnCount, this);
   list_->setObjectName("RestorePointList");
   list_->setHorizontalHeaderLabels({InterfaceText(t, Id(TextId::ColumnTime), "Time"), InterfaceText(t, Id(TextId::ColumnReason), "Reason"),
-                                    InterfaceText(t, Id(TextId::ColumnIdentification), "Identification"),
+                                    InterfaceText(t, Id(TextId::ControllerColumn), "Controller"), InterfaceText(t, Id(TextId::JobColumn), "Job"),
                                     InterfaceText(t, Id(TextId::ColumnDiffering), "Parameters differing")});
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -96,9 +121,12 @@ void RestorePointsWindow::Refill() {
     bool readable = false;
     const auto differing = DifferencesFromNow(module_, p, &readable).size();
     const QString cells[] = {LocalTimeText(p.time), InterfaceText(t, ReasonTextId(p.reason), ""),
-                             QString::fromStdString(p.identification),
+                             ControllerText(t, p.identification), QString::fromStdString(JobSummary(p.job)),
                              readable ? QString::number(differing) : QString("?")};
-    for (int column = 0; column < 4; ++column) list_->setItem(row, column, new QTableWidgetItem(cells[column]));
+    for (int column = 0; column < kColumnCount; ++column)
+      list_->setItem(row, column, new QTableWidgetItem(cells[column]));
+    list_->item(row, kColumnController)->setToolTip(QString::fromStdString(p.identification));
+    list_->item(row, kColumnJob)->setToolTip(JobToolTip(t, p.job));
   }
   if (points_.empty()) {
     list_->setRowCount(1);

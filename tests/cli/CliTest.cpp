@@ -464,7 +464,13 @@ TEST_F(CliTest, BashCompletesCommandsOptionsAndNames) {
       {{""}, "info dump get set save load live record decrypt encrypt diff restore-points restore verify ports report"},
       {{"d"}, "dump decrypt diff"},
       {{"re"}, "record restore-points restore report"},
-      {{"--"}, "--device --offline --language --strict --without-restore-point --raw --verbose --quiet --list-names --help"},
+      {{"--"}, "--device --offline --language --strict --without-restore-point --raw --verbose --quiet --list-names "
+               "--customer --plate --vehicle --installer --notes --help"},
+      {{"--pl"}, "--plate"},
+      {{"--customer", ""}, ""},
+      {{"--notes", "x", "sa"}, "save"},
+      {{"record", "x.csv", "--cu"}, "--customer"},
+      {{"--plate", "AB 1", "save", Path("bef")}, Path("before.qcf")},
       {{"restore", Path("bef"), "--on"}, "--only"},
       {{"restore", Path("bef"), "--only", "GiriCut"}, "GiriCutOff"},
       {{"restore-points", "--a"}, "--all"},
@@ -520,7 +526,10 @@ TEST_F(CliTest, CompletionOffersEveryCommandAndOptionTheHelpLists) {
     if (inCommands && first[0] != '[') commands.insert(first);
     if (inOptions)
       for (std::string word = first; !word.empty(); words >> word) {
-        if (word.rfind("--", 0) == 0) options.insert(word.substr(0, word.find_first_of(",")));
+        if (word.rfind("--", 0) == 0) {
+          std::istringstream names(word.substr(0, word.find_first_of(",")));
+          for (std::string name; std::getline(names, name, '|');) options.insert(name);
+        }
         if (word.back() != ',') break;
         word.clear();
       }

@@ -43,6 +43,20 @@ TEST(CommandLineTest, OptionsAndTheirValues) {
   }
 }
 
+TEST(CommandLineTest, JobFieldsKeepWhatWasTypedAndTheLastOneCounts) {
+  CliOptions options;
+  CliMessage error;
+  const std::string notes = "line 1\nline 2; a=b [x] \"q\" \\ 汽车";
+  ASSERT_TRUE(ParseCommandLine({"--customer", "Łukasz", "save", "a.qcf", "--notes", notes, "--plate=AB=12",
+                                "--customer", " Ross ", "--vehicle", "", "--installer", std::string(80, 'i')},
+                               options, error))
+      << CliTexts().Get(error);
+  ASSERT_EQ(options.commands.size(), 1u);
+  JobDetails job{"", "", "kept", "", ""};
+  ApplyJobOptions(options.job, job);
+  EXPECT_EQ(job, (JobDetails{" Ross ", "AB=12", "", std::string(80, 'i'), notes}));
+}
+
 TEST(CommandLineTest, CommandsKeepTheirOwnOptions) {
   CliOptions options;
   CliMessage error;
@@ -74,6 +88,11 @@ TEST(CommandLineTest, MistakesAreNamed) {
       {{"--verbatim", "info"}, "unknown command or option: --verbatim"},
       {{"get", "GiriCutOff", "TipoCambio"}, "get takes 1 argument(s): TipoCambio is not a command"},
       {{"info", "dump", "verbose"}, "dump takes 0 argument(s): verbose is not a command"},
+      {{"--plate", std::string(41, 'p'), "save", "a.qcf"}, "--plate takes at most 40 characters: 41 were given"},
+      {{"--customer", std::string(81, 'c'), "info"}, "--customer takes at most 80 characters: 81 were given"},
+      {{"--notes=" + std::string(1001, 'n'), "info"}, "--notes takes at most 1000 characters: 1001 were given"},
+      {{"--vehicle", "Fiat \xC3", "info"}, "--vehicle: the text is not UTF-8"},
+      {{"info", "--installer"}, "--installer needs a text (\"\" leaves the field empty)"},
   };
   for (const Case& c : cases) {
     CliOptions options;

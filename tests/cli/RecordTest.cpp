@@ -11,9 +11,10 @@
 #include <map>
 #include <thread>
 
-#include "../ecusim/ProgramRun.h"
+#include "ecusim/ProgramRun.h"
 #include "ecusim/ChildProcess.h"
 #include "ecusim/SimulatorProcess.h"
+#include "fixtures/AwkwardJobTexts.h"
 #include "platform/Library.h"
 #include "recorder/CsvRecordingReader.h"
 #include "recorder/LiveColumns.h"
@@ -117,6 +118,18 @@ TEST_F(RecordTest, RowsCarryTheirPacketAndTheHeaderTheControllersSettings) {
   for (std::size_t i = 1; i < r.samples.size(); ++i)
     crossings += (r.samples[i - 1].values[kLambda] > reference) != (r.samples[i].values[kLambda] > reference);
   EXPECT_GE(crossings, 3);
+}
+
+TEST_F(RecordTest, TheHeaderCarriesTheJobGivenOnTheCommandLine) {
+  const std::string path = folder + "/job.csv";
+  const JobDetails job{"Kowalski, \"Jan\"", "WX 12345", "Fiat; Panda", "Łukasz", "line 1\nline 2"};
+  const ProgramRun run = Cli({"--customer", job.customer, "--plate", job.plate, "--vehicle", job.vehicle,
+                              "--installer", job.installer, "--notes", job.notes, "record", path, "--seconds", "1"});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  const Recording r = ReadRecording(path);
+  ASSERT_TRUE(r.Complete()) << r.errorLine << ": " << r.error;
+  EXPECT_EQ(r.info.job, job);
+  EXPECT_FALSE(r.samples.empty());
 }
 
 TEST_F(RecordTest, AKilledRecordingLeavesAReadableFile) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../ecusim/ProgramRun.h"
+#include "ecusim/ProgramRun.h"
 #include "SplitRun.h"
 #include "components/data/SerialData.h"
 #include "datamodule/SerialDataModule.h"
@@ -128,6 +128,24 @@ TEST_F(RestorePointsCliTest, ConnectKeepsTheControllersConfigurationOnce) {
   // Connecting again with nothing changed keeps no new file.
   ASSERT_EQ(Run({"info"}).exit_code, 0);
   EXPECT_EQ(PointFiles().size(), 1u);
+}
+
+TEST_F(RestorePointsCliTest, PointsKeepTheJobAndTheListShowsIt) {
+  const SplitRun info = Run({"--customer", "Rossi \"R\"", "--plate", "AB 123", "--notes", "a\nb", "info"});
+  ASSERT_EQ(info.exit_code, 0) << info.err;
+  EXPECT_NE(info.out.find("customer: Rossi \"R\"\nplate: AB 123\nnotes: a\\nb\n"), std::string::npos) << info.out;
+  const SplitRun list = Run({"restore-points"});
+  ASSERT_EQ(list.exit_code, 0) << list.err;
+  EXPECT_NE(list.out.find(" connect "), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("\n  job: Rossi \"R\" · AB 123\n"), std::string::npos) << list.out;
+  // The file's job is shown at its load; the fields given on the command line stay the job's.
+  const std::string file = folder + "/job.qcf", again = folder + "/again.qcf";
+  ASSERT_EQ(Run({"--vehicle", "Panda", "--installer", "Bianchi", "save", file}).exit_code, 0);
+  const SplitRun load = Run({"--installer", "Verdi", "load", file, "save", again});
+  ASSERT_EQ(load.exit_code, 0) << load.err;
+  EXPECT_NE(load.out.find("vehicle: Panda\ninstaller: Bianchi\n"), std::string::npos) << load.out;
+  const SplitRun shown = Run({"--offline", "load", again, "info"});
+  EXPECT_NE(shown.out.find("vehicle: Panda\ninstaller: Verdi\n"), std::string::npos) << shown.out << shown.err;
 }
 
 TEST_F(RestorePointsCliTest, LoadKeepsTheStateBeforeItAndRestoreBringsEveryByteBack) {

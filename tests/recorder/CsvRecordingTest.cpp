@@ -10,7 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "fixtures/AwkwardJobTexts.h"
 #include "fixtures/TestFiles.h"
+#include "job/JobFields.h"
 #include "recorder/CsvRecordingReader.h"
 #include "recorder/CsvRecordingWriter.h"
 #include "recorder/CsvText.h"
@@ -95,6 +97,54 @@ TEST_F(CsvRecordingTest, RoundTripKeepsHeaderValuesGapsAndBytes) {
       }
     }
   }
+}
+
+TEST_F(CsvRecordingTest, EveryAwkwardJobComesBackFromTheHeader) {
+  for (const auto& awkward : test::AwkwardJobTexts()) {
+    SCOPED_TRACE(awkward.what);
+    info.job = test::JobOfText(awkward.text);
+    ASSERT_TRUE(writer.Open(path, info)) << writer.ErrorText();
+    ASSERT_TRUE(writer.Write(Sample(1)));
+    ASSERT_TRUE(writer.Close());
+    const Recording r = ReadRecording(path);
+    ASSERT_TRUE(r.Complete()) << r.errorLine << ": " << r.error;
+    EXPECT_EQ(r.info.job, info.job);
+    EXPECT_EQ(r.info.port, info.port);
+    EXPECT_EQ(r.info.parameters, info.parameters);
+    EXPECT_EQ(r.samples.size(), 1u);
+    // A spreadsheet sees each header line as one cell, never the start of a quoted field.
+    std::istringstream lines(FileText(path));
+    std::string line;
+    while (std::getline(lines, line) && line.starts_with("#")) {
+      if (line.starts_with("# job ")) {
+        EXPECT_EQ(line.find_first_of(",;\""), std::string::npos) << line;
+      }
+    }
+  }
+}
+
+TEST_F(CsvRecordingTest, TheLongestJobFitsTheHeader) {
+  for (JobField field : kJobFields) {
+    std::string text;
+    for (std::size_t i = 0; i < JobFieldLimit(field); ++i) text += i % 2 ? "\x01" : "\xF0\x9F\x9A\x97";
+    FieldText(info.job, field) = text;
+  }
+  ASSERT_TRUE(writer.Open(path, info));
+  ASSERT_TRUE(writer.Close());
+  const Recording r = ReadRecording(path);
+  ASSERT_TRUE(r.Complete()) << r.errorLine << ": " << r.error;
+  EXPECT_EQ(r.info.job, info.job);
+}
+
+TEST(CsvRecordingReader, EditedJobLinesAreFittedOrIgnored) {
+  const std::string longPlate(JobFieldLimit(JobField::Plate) + 4, 'p');
+  const Recording r = ParseRecording(std::string(kRecordingMagic) + "\n# job plate: " + longPlate +
+                                     "\n# job colour: red\n# job notes: a\\nb\\xC3\n# job customer:\n" +
+                                     ColumnHeaderRow() + "\n");
+  ASSERT_TRUE(r.Complete()) << r.error;
+  EXPECT_EQ(r.info.job.plate, longPlate.substr(0, JobFieldLimit(JobField::Plate)));
+  EXPECT_EQ(r.info.job.notes, "a\nb\xEF\xBF\xBD");
+  EXPECT_EQ(r.info.job.customer, "");
 }
 
 TEST_F(CsvRecordingTest, FileReadsAsPlainCsvWithUnitsInTheHeaderRow) {

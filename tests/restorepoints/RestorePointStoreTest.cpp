@@ -13,7 +13,9 @@
 
 #include "configfile/Container.h"
 #include "configfile/TextBuffer.h"
+#include "fixtures/AwkwardJobTexts.h"
 #include "fixtures/TestFiles.h"
+#include "job/JobFields.h"
 #include "restorepoints/RestorePointStore.h"
 
 using namespace vzt;
@@ -111,6 +113,69 @@ TEST_F(RestorePointStoreTest, SameConfigurationAsTheNewestOnlyMovesItsTime) {
   ASSERT_EQ(points.size(), 3u);
   EXPECT_EQ(Decrypted(points[0].file), "A=1");
   EXPECT_EQ(Decrypted(points[1].file), "A=2");
+}
+
+TEST_F(RestorePointStoreTest, EveryAwkwardJobComesBackFromTheIndexEntry) {
+  RestorePointStore store(root);
+  int n = 0;
+  for (const auto& awkward : vzt::test::AwkwardJobTexts()) {
+    SCOPED_TRACE(awkward.what);
+    RestorePointRequest request = Request("A=" + std::to_string(++n));
+    request.job = vzt::test::JobOfText(awkward.text);
+    ASSERT_EQ(store.Store(request, t0 + n * 1s).kind, StoreOutcome::Kind::Stored);
+    const auto points = store.List("0824180000000000");
+    ASSERT_FALSE(points.empty());
+    EXPECT_EQ(points[0].job, request.job);
+    // The entry's own lines are untouched by whatever the job holds.
+    EXPECT_EQ(points[0].reason, RestoreReason::Connect);
+    EXPECT_EQ(points[0].file.filename().string(), points[0].index.stem().string() + ".qcf");
+    EXPECT_EQ(points[0].sequence, static_cast<std::uint64_t>(n));
+  }
+}
+
+TEST_F(RestorePointStoreTest, JobLinesAreWrittenOnlyForFieldsThatAreSet) {
+  RestorePointStore store(root);
+  RestorePointRequest request = Request("A=1");
+  request.job.plate = "AB 123\nCD";
+  const auto outcome = store.Store(request, t0);
+  ASSERT_EQ(outcome.kind, StoreOutcome::Kind::Stored);
+  const auto points = store.List("0824180000000000");
+  ASSERT_EQ(points.size(), 1u);
+  std::ifstream in(points[0].index);
+  const std::string index((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(index.find("\njob.plate=AB 123\\nCD\n"), std::string::npos) << index;
+  EXPECT_EQ(index.find("job.customer"), std::string::npos);
+  EXPECT_EQ(points[0].job, request.job);
+}
+
+TEST_F(RestorePointStoreTest, SameConfigurationTakesTheNewJobButNoneKeepsTheOld) {
+  RestorePointStore store(root);
+  ASSERT_EQ(store.Store(Request("A=1"), t0).kind, StoreOutcome::Kind::Stored);
+  RestorePointRequest request = Request("A=1");
+  request.job = {"Rossi", "AB 123", "", "", ""};
+  ASSERT_EQ(store.Store(request, t0 + 5s).kind, StoreOutcome::Kind::SameAsNewest);
+  auto points = store.List("0824180000000000");
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].job, request.job);
+  ASSERT_EQ(store.Store(Request("A=1"), t0 + 10s).kind, StoreOutcome::Kind::SameAsNewest);
+  points = store.List("0824180000000000");
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].time, "2027-01-15T08:00:10.000Z");
+  EXPECT_EQ(points[0].job, request.job);
+}
+
+TEST_F(RestorePointStoreTest, EditedJobLinesAreFittedOrIgnored) {
+  fs::create_directories(Folder());
+  const std::string longName(JobFieldLimit(JobField::Customer) + 3, 'c');
+  WriteEntry("rp-20270115-080000-000", "time=2027-01-15T08:00:00.000Z\nreason=connect\nfile=rp-20270115-080000-000.qcf\n"
+                                       "job.customer=" + longName + "\njob.colour=red\njob.plate=\\xC3\n"
+                                       "job.notes=a=b\\nc\n");
+  const auto points = RestorePointStore(root).List("0824180000000000");
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].job.customer, longName.substr(0, JobFieldLimit(JobField::Customer)));
+  EXPECT_EQ(points[0].job.plate, "\xEF\xBF\xBD");
+  EXPECT_EQ(points[0].job.notes, "a=b\nc");
+  EXPECT_EQ(points[0].job.vehicle, "");
 }
 
 TEST_F(RestorePointStoreTest, KeepsTheNewestHundredAndNoForeignFileIsTouched) {

@@ -354,6 +354,12 @@ TEST_F(ChartWindowTest, RecordingWritesTheArrivingPacketsUntilStopped) {
   Arrive(6);
   window->ToggleRecording();
   EXPECT_FALSE(trace->Recording());
+  // Where the file is stays in the status line, the whole path, until the next recording.
+  const QString saved = QString::fromStdU16String(module->Translator()->GetString(534, 0));
+  ASSERT_TRUE(saved.contains("%1"));
+  EXPECT_EQ(window->Status().text(), saved.arg(QString::fromStdString(Path("live.csv"))));
+  window->ApplyTexts();
+  EXPECT_EQ(window->Status().text(), saved.arg(QString::fromStdString(Path("live.csv"))));
   const Recording r = ReadRecording(Path("live.csv"));
   ASSERT_TRUE(r.Complete()) << r.error;
   ASSERT_EQ(r.samples.size(), 6u);
@@ -483,6 +489,22 @@ TEST_F(ChartWindowTest, ReplayShowsTheFileWithASliderAndBackToLive) {
   EXPECT_FALSE(window->Replaying());
   EXPECT_FALSE(window->Slider().isVisibleTo(window.get()));
   EXPECT_EQ(window->View().End(), trace->Samples().At(0).seconds + 30);
+}
+
+TEST_F(ChartWindowTest, ARecordingKeepsTheJobAndTheReplayShowsIt) {
+  module->SetJob({"Kowalski, Jan", "WX 1234", "", "Łukasz", "first line\nsecond line"});
+  window->askRecordingPath = [this](const QString&) { return QString::fromStdString(Path("job.csv")); };
+  window->ToggleRecording();
+  Arrive(3);
+  window->ToggleRecording();
+  module->SetJob({});
+  ASSERT_TRUE(window->Replay(QString::fromStdString(Path("job.csv"))));
+  const QString status = window->Status().text();
+  EXPECT_TRUE(status.startsWith(QString::fromStdString(Path("job.csv")))) << status.toStdString();
+  EXPECT_TRUE(status.contains("Kowalski, Jan · WX 1234 · Łukasz")) << status.toStdString();
+  EXPECT_TRUE(window->Status().toolTip().contains("first line\nsecond line")) << window->Status().toolTip().toStdString();
+  window->ShowLive();
+  EXPECT_TRUE(window->Status().toolTip().isEmpty());
 }
 
 TEST_F(ChartWindowTest, ADamagedFileShowsItsRowsAndNamesTheLine) {

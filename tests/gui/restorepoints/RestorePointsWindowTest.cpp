@@ -20,6 +20,7 @@
 #include "components/translator/Translator.h"
 #include "datamodule/DataModuleFixture.h"
 #include "platform/Library.h"
+#include "datamodule/ParameterWords.h"
 
 using namespace vzt;
 namespace fs = std::filesystem;
@@ -92,9 +93,13 @@ TEST_F(RestorePointsWindowTest, ListsNewestFirstWithHowManyParametersDiffer) {
   ASSERT_EQ(list->rowCount(), 2);
   EXPECT_EQ(Cell(list, 0, 1), QString::fromStdU16String(Text(407)));  // before load
   EXPECT_EQ(Cell(list, 1, 1), QString::fromStdU16String(Text(406)));  // connect
-  EXPECT_EQ(Cell(list, 0, 2), "08241800000000000000000000000000");
-  EXPECT_EQ(Cell(list, 0, 3), "0");
-  EXPECT_EQ(Cell(list, 1, 3), "1");
+  // The controller in words, its record's hex in the tip.
+  EXPECT_EQ(Cell(list, 0, 2).toStdString(), ControllerDescription(module->Translator(), module->IdentificationRecord()));
+  EXPECT_TRUE(Cell(list, 0, 2).contains(" 36/24, ")) << Cell(list, 0, 2).toStdString();
+  EXPECT_EQ(list->item(0, 2)->toolTip(), "08241800000000000000000000000000");
+  EXPECT_EQ(Cell(list, 0, 3), "");
+  EXPECT_EQ(Cell(list, 0, 4), "0");
+  EXPECT_EQ(Cell(list, 1, 4), "1");
 
   list->selectRow(1);
   DifferencesTable* table = window.Differences();
@@ -115,6 +120,21 @@ TEST_F(RestorePointsWindowTest, ListsNewestFirstWithHowManyParametersDiffer) {
   Grab(window, "restore-points.png");
 }
 
+TEST_F(RestorePointsWindowTest, EachPointShowsTheJobItWasKeptWith) {
+  feature->AfterConnect();
+  module->SetJob({"Kowalski \"Jan\"", "WX 1234", "Fiat Panda", "", "line 1\nline 2"});
+  ASSERT_TRUE(N("GiriCutOff").SetInt(2000));
+  feature->BeforeLoad();
+  RestorePointsWindow window(*module, host, feature->Keeper());
+  QTableWidget* list = window.List();
+  ASSERT_EQ(list->rowCount(), 2);
+  EXPECT_EQ(Cell(list, 0, 3), "Kowalski \"Jan\" · WX 1234 · Fiat Panda");
+  EXPECT_EQ(list->item(0, 3)->toolTip(), "Customer: Kowalski \"Jan\"\nPlate: WX 1234\nVehicle: Fiat Panda\n"
+                                         "Notes: line 1\nline 2");
+  EXPECT_EQ(Cell(list, 1, 3), "");
+  EXPECT_EQ(list->horizontalHeaderItem(3)->text(), QString::fromStdU16String(Text(532)));
+}
+
 TEST_F(RestorePointsWindowTest, RestoreLoadsThePointKeepsTheStateBeforeAndChecksTheLoad) {
   TwoPoints();
   const unsigned char changed = link.memory[204];
@@ -132,7 +152,7 @@ TEST_F(RestorePointsWindowTest, RestoreLoadsThePointKeepsTheStateBeforeAndChecks
   // The state before the restore was already the newest point: no new file, and the list
   // now shows nothing differing for the restored one.
   EXPECT_EQ(window.Points().size(), 2u);
-  EXPECT_EQ(Cell(window.List(), 1, 3), "0");
+  EXPECT_EQ(Cell(window.List(), 1, 4), "0");
 }
 
 TEST_F(RestorePointsWindowTest, LoadCheckNamesWhatTheControllerDidNotTake) {

@@ -77,7 +77,9 @@ const TextRow kTexts[] = {
   {11,  Where::MainWindow, "MenuFile"},
   {12,  Where::MainWindow, "MenuComunicazione"},
   {13,  Where::MainWindow, "ActionEsci"},
-  {13,  Where::MainWindow, "MenuFile", Part::Entry, 2},  // after restore points and compare
+  {13,  Where::MainWindow, "MenuFile", Part::Entry, 3},  // after the job, restore points and compare
+  {520, Where::MainWindow, "ActionLavoro"},
+  {520, Where::MainWindow, "MenuFile", Part::Entry, 0},
   {400, Where::MainWindow, "ActionPuntiRipristino"},
   {401, Where::MainWindow, "ActionConfronta"},
   {14,  Where::MainWindow, "ActionConnect"},
