@@ -24,6 +24,7 @@
 #include "platform/NumberPattern.h"
 #include "platform/NumberText.h"
 #include "platform/UserFolders.h"
+#include "platform/Utf8Path.h"
 #include "recorder/LiveFeed.h"
 #include "session/ConfigurationCompare.h"
 #include "session/ParameterWords.h"
@@ -513,7 +514,7 @@ void CliSession::PrintLiveLine() {
 
 int CliSession::Decrypt(const std::string& file) {
   TextBuffer buffer;
-  if (const auto r = decrypt(file, buffer); !r) {
+  if (const auto r = decrypt(PathFromUtf8(file), buffer); !r) {
     std::fprintf(stderr, "error: %s: %s\n", file.c_str(),
                  std::string(DescribeContainerFault(r.fault)).c_str());
     return kExitFailure;
@@ -523,7 +524,7 @@ int CliSession::Decrypt(const std::string& file) {
 }
 
 int CliSession::Encrypt(const std::string& plain, const std::string& file) {
-  if (const auto r = encrypt(plain, file, host_); !r) {
+  if (const auto r = encrypt(PathFromUtf8(plain), PathFromUtf8(file), host_); !r) {
     std::fprintf(stderr, "error: %s: %s\n", file.c_str(),
                  std::string(DescribeContainerFault(r.fault)).c_str());
     return kExitFailure;
@@ -536,7 +537,7 @@ int CliSession::Diff(const std::string& a, const std::string& b) {
                                            std::make_unique<TextBuffer>()};
   const std::string files[2] = {a, b};
   for (int i = 0; i < 2; ++i) {
-    if (const auto r = decrypt(files[i], *buffers[i]); !r) {
+    if (const auto r = decrypt(PathFromUtf8(files[i]), *buffers[i]); !r) {
       std::fprintf(stderr, "error: %s: %s\n", files[i].c_str(),
                    std::string(DescribeContainerFault(r.fault)).c_str());
       return kExitFailure;

@@ -12,6 +12,7 @@
 #include "datamodule/SerialDataModule.h"
 #include "platform/NumberText.h"
 #include "platform/StringResources.h"
+#include "platform/Utf8Path.h"
 #include "session/ParameterCaptions.h"
 #include "session/ParameterWords.h"
 
@@ -101,7 +102,7 @@ std::unique_ptr<ConfigurationFile> ConfigurationFile::Open(const std::filesystem
   std::unique_ptr<ConfigurationFile> opened(new ConfigurationFile);
   opened->buffer_ = std::make_unique<TextBuffer>();
   if (const auto result = decrypt(file, *opened->buffer_); !result) {
-    error = file.string() + ": " + std::string(DescribeContainerFault(result.fault));
+    error = Utf8FromPath(file) + ": " + std::string(DescribeContainerFault(result.fault));
     return nullptr;
   }
   opened->ini_ = std::make_unique<TMemIniData>(&opened->buffer_);
