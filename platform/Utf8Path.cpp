@@ -2,13 +2,9 @@
 
 namespace vzt {
 
-std::filesystem::path PathFromUtf8(std::string_view text) {
-  return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
+// The system's narrow names are the program's UTF-8 ones here.
+std::filesystem::path PathFromUtf8(std::string_view text) { return std::filesystem::path(std::string(text)); }
 
-std::string Utf8FromPath(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
+std::string Utf8FromPath(const std::filesystem::path& path) { return path.string(); }
 
 }  // namespace vzt
