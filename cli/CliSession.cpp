@@ -27,6 +27,7 @@
 #include "platform/NumberPattern.h"
 #include "platform/NumberText.h"
 #include "platform/UserFolders.h"
+#include "platform/Utf8Path.h"
 #include "recorder/LiveFeed.h"
 #include "restorepoints/ConfigurationCompare.h"
 #include "datamodule/ParameterWords.h"
@@ -495,7 +496,7 @@ void CliSession::PrintLiveLine() {
 
 int CliSession::Decrypt(const std::string& file) {
   TextBuffer buffer;
-  if (const auto r = decrypt(file, buffer); !r) {
+  if (const auto r = decrypt(PathFromUtf8(file), buffer); !r) {
     std::fprintf(stderr, "error: %s: %s\n", file.c_str(),
                  std::string(DescribeContainerFault(r.fault)).c_str());
     return kExitFailure;
@@ -505,7 +506,7 @@ int CliSession::Decrypt(const std::string& file) {
 }
 
 int CliSession::Encrypt(const std::string& plain, const std::string& file) {
-  if (const auto r = encrypt(plain, file, host_); !r) {
+  if (const auto r = encrypt(PathFromUtf8(plain), PathFromUtf8(file), host_); !r) {
     std::fprintf(stderr, "error: %s: %s\n", file.c_str(),
                  std::string(DescribeContainerFault(r.fault)).c_str());
     return kExitFailure;
@@ -519,7 +520,7 @@ int CliSession::Diff(const std::string& a, const std::string& b) {
   const std::string names[2] = {a, b};
   for (int i = 0; i < 2; ++i) {
     std::string error;
-    if (!(files[i] = ConfigurationFile::Open(names[i], error))) {
+    if (!(files[i] = ConfigurationFile::Open(PathFromUtf8(names[i]), error))) {
       std::fprintf(stderr, "error: %s\n", error.c_str());
       return kExitFailure;
     }

@@ -11,6 +11,7 @@
 #include "components/data/SerialData.h"
 #include "restorepoints/LoadVerification.h"
 #include "restorepoints/VerifiedLoad.h"
+#include "platform/Utf8Path.h"
 
 namespace vzt {
 
@@ -80,7 +81,7 @@ int RestorePointCommands::ReportStop(const VerifiedLoadResult& result) const {
   PrintError(texts_.Get(CliText::LoadStopped, {load.failedParameter, std::to_string(load.parametersWritten),
                                                 std::to_string(load.parameters)}));
   if (result.pointKept)
-    PrintMessage(texts_.Get(CliText::PointBefore, {result.pointKept->time, result.pointKept->file.string()}));
+    PrintMessage(texts_.Get(CliText::PointBefore, {result.pointKept->time, Utf8FromPath(result.pointKept->file)}));
   else
     PrintMessage(texts_.Get(CliText::NoPointBefore));
   return kExitFailure;
@@ -104,7 +105,7 @@ int RestorePointCommands::ReportCheck(const VerifiedLoadResult& result, const st
 int RestorePointCommands::LoadVerified(const std::string& file, RestoreReason before,
                                        const std::vector<std::string>& only) {
   VerifiedLoadRequest request;
-  request.file = file;
+  request.file = PathFromUtf8(file);
   request.before = before;
   if (!OnlyNames(only, request.options)) return kExitFailure;
   if (before == RestoreReason::BeforeRestore) request.belongsTo = KeptFrom(keeper_.Store(), file);
@@ -151,11 +152,11 @@ int RestorePointCommands::List(bool all) {
                           : store.List(IdentificationHex(module_.IdentificationRecord()));
   for (const RestorePoint& p : points) {
     std::printf("%s  %-14s  %s  %s\n", p.time.c_str(), std::string(ReasonName(p.reason)).c_str(),
-                p.identification.c_str(), p.file.string().c_str());
+                p.identification.c_str(), Utf8FromPath(p.file).c_str());
     if (!p.job.Empty()) std::printf("  job: %s\n", EscapeForRestoreIndex(JobSummary(p.job)).c_str());
   }
   if (points.empty())
-    PrintMessage(texts_.Get(CliText::NoRestorePoints, {store.Root().string()}));
+    PrintMessage(texts_.Get(CliText::NoRestorePoints, {Utf8FromPath(store.Root())}));
   return kExitOk;
 }
 

@@ -11,6 +11,7 @@
 #include "components/translator/Translator.h"
 #include "datamodule/SerialDataModule.h"
 #include "platform/Console.h"
+#include "platform/ProgramArguments.h"
 
 namespace {
 vzt::TSerialDataModule* current_module = nullptr;
@@ -30,7 +31,7 @@ VZT_PROGRAM_EXPORT void SerQorHostMessage(unsigned msg, vzt::WParam wparam, vzt:
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   vzt::UseUtf8Console();
-  std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = vzt::ProgramArguments(argc, argv);
   vzt::CliOptions options;
   vzt::CliMessage error;
   const bool parsed = vzt::ParseCommandLine(args, options, error);

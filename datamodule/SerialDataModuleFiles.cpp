@@ -15,6 +15,7 @@
 #include "datamodule/SerialDataModule.h"
 #include "platform/ScratchFile.h"
 #include "platform/StringResources.h"
+#include "platform/Utf8Path.h"
 #include "platform/WholeFile.h"
 #include "languages/TextIds.h"
 
@@ -30,12 +31,12 @@ constexpr const char* kWorkFilePrefix = "_tc";
 bool CanReplace(const std::string& fileName) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path target(fileName);
+  const fs::path target = PathFromUtf8(fileName);
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  if (!IsWritablePath(folder.string())) return false;
+  if (!IsWritablePath(Utf8FromPath(folder))) return false;
   if (!fs::exists(target, ec)) return true;
-  return fs::is_regular_file(target, ec) && IsWritablePath(target.string());
+  return fs::is_regular_file(target, ec) && IsWritablePath(Utf8FromPath(target));
 }
 
 std::u16string Widen(std::string_view text) { return AnsiToWide(text); }
@@ -101,7 +102,7 @@ bool TSerialDataModule::Save(const std::string& fileName) {
   {
     ScratchFile plain(kWorkFilePrefix);
     if (plain.Created() && WriteConfigurationText(plain.Path(), failures) && WriteJob(plain.Path()))
-      written = static_cast<bool>(encrypt(plain.Path(), fileName, Messages()));
+      written = static_cast<bool>(encrypt(PathFromUtf8(plain.Path()), PathFromUtf8(fileName), Messages()));
     if (!written) Message(Text(Id(TextId::FileUnreadable)), Text(Id(TextId::FileErrorCaption)));
     CloseWaitWindow();
   }

@@ -19,6 +19,7 @@
 #include "datamodule/SerialDataModule.h"
 #include "platform/StringResources.h"
 #include "languages/TextIds.h"
+#include "platform/Utf8Path.h"
 
 namespace vzt {
 
@@ -161,7 +162,7 @@ bool TSerialDataModule::RefreshFromController(std::string* failedParameter) {
 bool TSerialDataModule::Load(const std::string& fileName, const LoadOptions& options) {
   last_load_ = {};
   auto buffer = std::make_unique<TextBuffer>();
-  if (const auto read = decrypt(fileName, *buffer); !read) {
+  if (const auto read = decrypt(PathFromUtf8(fileName), *buffer); !read) {
     last_load_.stop = LoadOutcome::Stop::FileUnreadable;
     // Why first (missing, not ours, damaged): the general sentence alone sends people looking
     // in the wrong place.

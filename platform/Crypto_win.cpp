@@ -16,6 +16,12 @@ CryptCode LastCryptError() {
   return error == 0 ? kNteFail : static_cast<CryptCode>(error);
 }
 
+// The key length in bits a derivation asks for in the upper half of its flags; 0 is the default.
+bool OnlyA128BitKey(std::uint32_t flags) {
+  const std::uint32_t bits = flags >> 16;
+  return (flags & 0xFFFFu) == 0 && (bits == 0 || bits == 128);
+}
+
 // The service takes no null buffer, not even for no data.
 BYTE* Bytes(std::span<unsigned char> data, BYTE& none) { return data.empty() ? &none : data.data(); }
 
@@ -93,7 +99,10 @@ class CapiHash final : public CryptHash {
     return kCryptOk;
   }
 
+  // The system would derive other keys too; only what every platform offers is taken.
   Crypted<CryptKey> DeriveKey(std::uint32_t algorithm, std::uint32_t flags) override {
+    if (algorithm != kCalgRc4) return {nullptr, kNteBadAlgid};
+    if (!OnlyA128BitKey(flags)) return {nullptr, kNteBadFlags};
     HCRYPTKEY key = 0;
     if (!CryptDeriveKey(provider_.Handle(), algorithm, hash_, flags, &key)) {
       return {nullptr, LastCryptError()};
@@ -112,6 +121,7 @@ class CapiContext final : public CryptContext {
   ~CapiContext() override { CryptReleaseContext(provider_, 0); }
 
   Crypted<CryptHash> CreateHash(std::uint32_t algorithm) override {
+    if (algorithm != kCalgMd5) return {nullptr, kNteBadAlgid};
     HCRYPTHASH hash = 0;
     if (!CryptCreateHash(provider_, algorithm, 0, 0, &hash)) return {nullptr, LastCryptError()};
     return {std::make_unique<CapiHash>(provider_, hash), kCryptOk};
@@ -125,6 +135,7 @@ class CapiContext final : public CryptContext {
 class CapiProvider final : public CryptProvider {
  public:
   Crypted<CryptContext> AcquireContext(std::string_view keyContainer, std::uint32_t flags) override {
+    if ((flags & ~kCryptNewKeyset) != 0) return {nullptr, kNteBadFlags};
     const std::wstring name(keyContainer.begin(), keyContainer.end());
     HCRYPTPROV provider = 0;
     if (!CryptAcquireContextW(&provider, name.c_str(), MS_ENHANCED_PROV_W, PROV_RSA_FULL, flags)) {

@@ -87,13 +87,19 @@ std::wstring WriteTemporarySibling(const std::wstring& target, const std::string
 }
 
 // ReplaceFileW keeps the target's attributes and access list; a target that does not exist
-// yet is simply renamed into place.
+// yet is simply renamed into place. A failed replacement is never retried as a plain move,
+// which would drop the target's access list. A file the user made read-only is left as it
+// is, whether or not this system's ReplaceFileW looks at the flag.
 bool MoveIntoPlace(const std::wstring& temporary, const std::wstring& target) {
-  if (ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                   nullptr, nullptr))
-    return true;
-  return MoveFileExW(temporary.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+  if (attributes & FILE_ATTRIBUTE_READONLY) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  return ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                      nullptr, nullptr) != 0;
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view content, FileSync sync,

@@ -1,7 +1,6 @@
 #include "recorder/CsvRecordingWriter.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #ifdef _WIN32
 #include <io.h>
@@ -15,6 +14,7 @@
 
 #include "job/JobEscaping.h"
 #include "job/JobFields.h"
+#include "platform/FileIdentity.h"
 #include "platform/PrivateFiles.h"
 #include "recorder/CsvText.h"
 
@@ -157,9 +157,7 @@ bool CsvRecordingWriter::WriteOut() {
 // A folder removed under a recording leaves the open file writable but unreachable;
 // that must stop the recording as a failed write does.
 bool CsvRecordingWriter::FileStillThere() {
-  struct stat open{}, named{};
-  if (::fstat(fd_, &open) != 0 || ::stat(path_.c_str(), &named) != 0 ||
-      open.st_ino != named.st_ino || open.st_dev != named.st_dev) {
+  if (!PathNamesOpenFile(fd_, path_)) {
     Fail(ENOENT, "the recording file " + path_ + " is gone");
     return false;
   }

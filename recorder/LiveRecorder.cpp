@@ -9,6 +9,7 @@
 #include "datamodule/SerialDataModule.h"
 #include "platform/PrivateFiles.h"
 #include "platform/UserFolders.h"
+#include "platform/Utf8Path.h"
 #include "recorder/CsvText.h"
 #include "recorder/LiveFeed.h"
 #include "datamodule/ParameterWords.h"
@@ -115,7 +116,7 @@ RecordingInfo DescribeRecording(TSerialDataModule& module, const std::string& po
 std::string DefaultRecordingFolder() {
   const std::string base = UserDataFolder();
   if (base.empty()) return {};
-  const std::string folder = (std::filesystem::path(base) / "recordings").string();
+  const std::string folder = Utf8FromPath(PathFromUtf8(base) / "recordings");
   std::string error;
   return MakePrivateFolder(folder, error) ? folder : std::string();
 }
@@ -128,7 +129,7 @@ std::string DefaultRecordingPath(std::int64_t wallMs) {
   localtime_r(&t, &local);
   char name[40];
   std::strftime(name, sizeof name, "%Y-%m-%d_%H-%M-%S.csv", &local);
-  return (std::filesystem::path(folder) / name).string();
+  return Utf8FromPath(PathFromUtf8(folder) / name);
 }
 
 }  // namespace vzt

@@ -14,6 +14,7 @@
 #include "platform/StringResources.h"
 #include "datamodule/ParameterCaptions.h"
 #include "datamodule/ParameterWords.h"
+#include "platform/Utf8Path.h"
 
 namespace vzt {
 
@@ -101,7 +102,7 @@ std::unique_ptr<ConfigurationFile> ConfigurationFile::Open(const std::filesystem
   std::unique_ptr<ConfigurationFile> opened(new ConfigurationFile);
   opened->buffer_ = std::make_unique<TextBuffer>();
   if (const auto result = decrypt(file, *opened->buffer_); !result) {
-    error = file.string() + ": " + std::string(DescribeContainerFault(result.fault));
+    error = Utf8FromPath(file) + ": " + std::string(DescribeContainerFault(result.fault));
     return nullptr;
   }
   opened->ini_ = std::make_unique<TMemIniData>(&opened->buffer_);

@@ -18,6 +18,7 @@
 #include "platform/PrivateFiles.h"
 #include "platform/ScratchFile.h"
 #include "platform/UserFolders.h"
+#include "platform/Utf8Path.h"
 #include "platform/WholeFile.h"
 
 namespace vzt {
@@ -96,7 +97,7 @@ std::string FreeBaseName(const fs::path& folder, std::chrono::system_clock::time
 // The index entry through a temporary file beside it and a rename: listed whole or not at all.
 std::string WriteIndex(const fs::path& target, std::string_view text) {
   std::string error;
-  WritePrivateFileAtomically(target.string(), text, error);
+  WritePrivateFileAtomically(Utf8FromPath(target), text, error);
   return error;
 }
 
@@ -165,7 +166,7 @@ std::uint64_t SequenceFrom(std::string_view value) {
 }
 
 std::optional<RestorePoint> ReadIndex(const fs::path& index) {
-  const FileReadResult read = ReadWholeFile(index.string(), kMaxIndexSize);
+  const FileReadResult read = ReadWholeFile(Utf8FromPath(index), kMaxIndexSize);
   if (read.status != FileReadStatus::Ok) return std::nullopt;
   const std::string& text = read.content;
   RestorePoint point;
@@ -175,8 +176,9 @@ std::optional<RestorePoint> ReadIndex(const fs::path& index) {
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
-    const std::string_view line(text.data() + at, end - at);
+    std::string_view line(text.data() + at, end - at);
     at = end + 1;
+    if (line.ends_with('\r')) line.remove_suffix(1);  // an entry saved by a Windows editor
     const auto eq = line.find('=');
     if (eq == std::string_view::npos) continue;
     const std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
@@ -189,9 +191,11 @@ std::optional<RestorePoint> ReadIndex(const fs::path& index) {
     else if (key == "file") {
       // A plain name beside the index: pruning removes this file, so an entry must never
       // point out of the folder.
-      if (value.empty() || value.find('/') != std::string_view::npos || value == "." || value == "..")
+      // Windows takes \ for a folder and C: for a drive as well.
+      if (value.empty() || value.find_first_of("/\\:") != std::string_view::npos || value == "." ||
+          value == "..")
         return std::nullopt;
-      point.file = index.parent_path() / std::string(value);
+      point.file = index.parent_path() / PathFromUtf8(value);
     }
     else if (key == "reason") {
       const auto reason = ReasonFromName(value);
@@ -270,7 +274,7 @@ RestorePointStore::RestorePointStore(fs::path root, std::size_t keep)
 fs::path RestorePointStore::DefaultRoot() {
   const std::string base = UserDataFolder();
   if (base.empty()) return {};
-  return fs::path(base) / "restore-points";
+  return PathFromUtf8(base) / "restore-points";
 }
 
 fs::path RestorePointStore::FolderOf(std::string_view identification) const {
@@ -290,8 +294,8 @@ StoreOutcome RestorePointStore::Store(const RestorePointRequest& request,
   }
   const fs::path folder = FolderOf(request.identification);
   // The configurations are the customer's: the folders and files are the user's alone.
-  if (!MakePrivateFolder(root_.string(), outcome.error) ||
-      !MakePrivateFolder(folder.string(), outcome.error))
+  if (!MakePrivateFolder(Utf8FromPath(root_), outcome.error) ||
+      !MakePrivateFolder(Utf8FromPath(folder), outcome.error))
     return outcome;
   auto points = PointsIn(folder);
   if (!points.empty() && HoldsText(points.front().file, request.configurationText)) {
@@ -310,7 +314,7 @@ StoreOutcome RestorePointStore::Store(const RestorePointRequest& request,
 
   const std::string base = FreeBaseName(folder, now);
   if (base.empty()) {
-    outcome.error = folder.string() + ": no free name";
+    outcome.error = Utf8FromPath(folder) + ": no free name";
     return outcome;
   }
   RestorePoint point;
@@ -330,8 +334,8 @@ StoreOutcome RestorePointStore::Store(const RestorePointRequest& request,
     return outcome;
   }
   SilentMessages quiet;
-  if (const auto result = encrypt(plain.Path(), point.file, quiet, FileAccess::OwnerOnly); !result) {
-    outcome.error = point.file.string() + ": " + std::string(DescribeContainerFault(result.fault));
+  if (const auto result = encrypt(PathFromUtf8(plain.Path()), point.file, quiet, FileAccess::OwnerOnly); !result) {
+    outcome.error = Utf8FromPath(point.file) + ": " + std::string(DescribeContainerFault(result.fault));
     return outcome;
   }
   // The index comes last: a point is listed only once both of its files are complete.

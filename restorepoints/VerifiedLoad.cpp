@@ -2,6 +2,7 @@
 
 #include "components/comm/DataRefresher.h"
 #include "datamodule/SerialDataModule.h"
+#include "platform/Utf8Path.h"
 
 namespace vzt {
 
@@ -31,7 +32,7 @@ VerifiedLoadResult::Kind LoadChecked(TSerialDataModule& module, RestorePointKeep
     if (!request.goOnWithoutPoint || !request.goOnWithoutPoint(result.point.error))
       return VerifiedLoadResult::Kind::NoPointCancelled;
   }
-  module.Load(request.file.string(), request.options);
+  module.Load(Utf8FromPath(request.file), request.options);
   result.load = module.LastLoad();
   if (result.load.online && result.load.stop == LoadOutcome::Stop::None) {
     result.check = VerifyAgainstController(module, request.file);

@@ -57,48 +57,6 @@ std::vector<std::string> CandidateDevices(int port, const DeviceScene& scene) {
   return out;
 }
 
-namespace {
-
-bool NamesUsbAdapter(const std::string& device) {
-  return device.starts_with("/dev/ttyUSB") || device.starts_with("/dev/ttyACM") ||
-         device.starts_with("/dev/serial/");
-}
-
-bool SameIdentity(const SerialAdapter& a, const SerialAdapter& b) {
-  return !a.serial.empty() && a.serial == b.serial && a.usb_id == b.usb_id;
-}
-
-// The adapter that stands for a device name no adapter has any more. The one that answered
-// in this run is surer than the one remembered from an earlier run, which may be another.
-const SerialAdapter* Successor(const std::vector<SerialAdapter>& adapters, const AdapterHints& hints) {
-  for (const SerialAdapter& adapter : adapters)
-    if (SameIdentity(adapter, hints.last)) return &adapter;
-  return FindAdapter(adapters, hints.preferred);
-}
-
-void AddOnce(std::vector<std::string>& out, const std::string& device) {
-  if (std::find(out.begin(), out.end(), device) == out.end()) out.push_back(device);
-}
-
-}  // namespace
-
-std::vector<std::string> ArrangeCandidates(const std::vector<std::string>& devices,
-                                           const std::vector<SerialAdapter>& adapters,
-                                           const AdapterHints& hints) {
-  std::vector<std::string> out;
-  const SerialAdapter* preferred = FindAdapter(adapters, hints.preferred);
-  // SERQOR_DEVICE alone stays alone: only a name that is gone is followed.
-  const bool named = devices.size() == 1 && !FindAdapter(adapters, devices.front()) &&
-                     NamesUsbAdapter(devices.front());
-  if (named) {
-    const SerialAdapter* successor = Successor(adapters, hints);
-    return {successor ? successor->device : devices.front()};
-  }
-  if (preferred && devices.size() > 1) AddOnce(out, preferred->device);
-  for (const std::string& device : devices) AddOnce(out, device);
-  return out;
-}
-
 std::vector<std::string> SystemCandidateDevices(int port) {
   DeviceScene scene;
   if (const char* device = std::getenv("SERQOR_DEVICE")) scene.env_device = device;

@@ -93,23 +93,4 @@ std::vector<SerialAdapter> ListSerialAdapters(const std::string& root_folder) {
   return adapters;
 }
 
-const SerialAdapter* FindAdapter(const std::vector<SerialAdapter>& adapters, const std::string& device) {
-  for (const SerialAdapter& adapter : adapters)
-    if (adapter.device == device || (!adapter.by_id.empty() && adapter.by_id == device)) return &adapter;
-  return nullptr;
-}
-
-std::string AdapterLines(const std::vector<SerialAdapter>& adapters) {
-  std::string text;
-  for (const SerialAdapter& a : adapters) {
-    for (const std::string* field : {&a.device, &a.by_id, &a.usb_id, &a.manufacturer, &a.product, &a.serial}) {
-      text += *field;
-      text += '\t';
-    }
-    text += a.driver;
-    text += '\n';
-  }
-  return text;
-}
-
 }  // namespace vzt

@@ -40,7 +40,7 @@ class ScriptedCrypto final : public CryptProvider {
     if (plain && script_->failing == Step::Acquire) return {nullptr, script_->code};
     if (plain && script_->failing == Step::AcquireNew) return {nullptr, kNteBadKeyset};
     if (!plain && script_->failing == Step::AcquireNew) return {nullptr, script_->code};
-    auto real = SystemCrypto().AcquireContext(keyContainer, flags);
+    auto real = RealContext(keyContainer);
     if (!real) return real;
     return {std::make_unique<Context>(std::move(real.object), script_), kCryptOk};
   }
@@ -49,6 +49,14 @@ class ScriptedCrypto final : public CryptProvider {
 
  private:
   using ScriptPtr = std::shared_ptr<Script>;
+
+  // The system's own container, opened or made whatever the script pretends: Windows keeps
+  // it once made and refuses to make it again.
+  static Crypted<CryptContext> RealContext(std::string_view keyContainer) {
+    auto real = SystemCrypto().AcquireContext(keyContainer, 0);
+    if (!real && real.error == kNteBadKeyset) real = SystemCrypto().AcquireContext(keyContainer, kCryptNewKeyset);
+    return real;
+  }
 
   class Key final : public CryptKey {
    public:

@@ -33,8 +33,12 @@ Bytes FromHex(std::string_view hex) {
 
 Bytes FromText(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
+// Opens the key container, made first where it does not exist yet (a fresh Windows
+// profile has none), as the configuration files open it.
 std::unique_ptr<CryptContext> Acquire() {
   auto acquired = SystemCrypto().AcquireContext("BVFCKM", 0);
+  if (!acquired && acquired.error == kNteBadKeyset)
+    acquired = SystemCrypto().AcquireContext("BVFCKM", kCryptNewKeyset);
   EXPECT_TRUE(acquired) << std::hex << acquired.error;
   return std::move(acquired.object);
 }
@@ -179,9 +183,15 @@ TEST(CryptoObjects, HashAndKeyOutliveTheirContext) {
 
 TEST(CryptoErrors, EachStepRefusesWhatItDoesNotOffer) {
   EXPECT_EQ(SystemCrypto().AcquireContext("BVFCKM", 0x40).error, kNteBadFlags);
-  EXPECT_TRUE(SystemCrypto().AcquireContext("BVFCKM", kCryptNewKeyset));
-
   auto context = Acquire();
+  const auto created = SystemCrypto().AcquireContext("BVFCKM", kCryptNewKeyset);
+#ifdef _WIN32
+  constexpr CryptCode kNteExists = 0x8009000F;
+  EXPECT_EQ(created.error, kNteExists) << "Windows makes a key container once";
+#else
+  EXPECT_TRUE(created) << "no keys are stored here, so making a container always succeeds";
+#endif
+
   const auto sha1 = context->CreateHash(0x8004);
   EXPECT_FALSE(sha1);
   EXPECT_EQ(sha1.error, kNteBadAlgid);
@@ -225,6 +235,9 @@ class CryptoWithoutModules : public ::testing::Test {
 };
 
 TEST_F(CryptoWithoutModules, AcquiringTheContextFailsAndSaysWhy) {
+#ifdef _WIN32
+  GTEST_SKIP() << "OpenSSL's modules; the CryptoAPI has none to take away";
+#endif
   const auto acquired = SystemCrypto().AcquireContext("BVFCKM", 0);
   EXPECT_FALSE(acquired);
   EXPECT_EQ(acquired.error, kNteProvDllNotFound);

@@ -38,7 +38,12 @@ class CsvRecordingTest : public ::testing::Test {
     info.parameters = {{"GiriCutOff", "1500 RPM"}, {"RifLambdaAlMinimo", "0.549019607843137 V"}};
     writer.SetClock([this] { return now; });
   }
-  ~CsvRecordingTest() override { fs::remove_all(folder); }
+  // Closed first: Windows removes no folder with an open file in it.
+  ~CsvRecordingTest() override {
+    writer.Close();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
 
   static LiveSample Sample(int i) {
     LiveSample s;
@@ -212,6 +217,9 @@ TEST_F(CsvRecordingTest, FullDiskStopsTheRecordingAndKeepsWholeRows) {
 #endif
 
 TEST_F(CsvRecordingTest, RemovedFolderStopsTheRecording) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows refuses to remove a folder while a file in it is open";
+#endif
   ASSERT_TRUE(writer.Open(path, info));
   ASSERT_TRUE(writer.Write(Sample(0)));
   fs::remove_all(folder);

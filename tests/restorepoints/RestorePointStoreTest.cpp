@@ -221,12 +221,35 @@ TEST_F(RestorePointStoreTest, DamagedOrForeignIndexEntriesAreNotListed) {
       {"rp-20270115-090004-000.idx", "time=2027\nreason=connect\nfile=../elsewhere/rp-20270115-090004-000.qcf\n"},
       // Another point's file: pruning this entry would remove that point's file.
       {"rp-20270115-090005-000.idx", "time=2027\nreason=connect\nfile=rp-20270115-080000-000.qcf\n"},
+      // Out of the folder the way Windows reads a name: its folder separator, a drive.
+      {"rp-20270115-090006-000.idx", "time=2027\nreason=connect\nfile=..\\elsewhere\\rp-20270115-090004-000.qcf\n"},
+      {"rp-20270115-090007-000.idx", "time=2027\nreason=connect\nfile=C:rp-20270115-090007-000.qcf\n"},
   };
   std::filesystem::create_directories(Folder().parent_path() / "elsewhere");
   std::ofstream(Folder().parent_path() / "elsewhere" / "rp-20270115-090004-000.qcf") << "not a point";
-  for (const auto& c : cases) std::ofstream(Folder() / c.name) << c.text;
+  for (const auto& c : cases) std::ofstream(Folder() / c.name, std::ios::binary) << c.text;
   EXPECT_EQ(store.List("0824180000000000").size(), 1u);
   EXPECT_EQ(store.ListAll().size(), 1u);
+}
+
+// An entry opened and saved in a Windows editor gets CR LF line ends; it reads the same.
+TEST_F(RestorePointStoreTest, AnEntryWithWindowsLineEndsReadsTheSame) {
+  RestorePointStore store(root);
+  ASSERT_EQ(store.Store(Request("A=1", RestoreReason::BeforeLoad), t0).kind, StoreOutcome::Kind::Stored);
+  const RestorePoint before = store.List("0824180000000000").front();
+  std::string text;
+  for (char c : test::ReadFile(before.index.string())) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::ofstream(before.index, std::ios::binary | std::ios::trunc) << text;
+
+  const auto after = store.List("0824180000000000");
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].file, before.file);
+  EXPECT_EQ(after[0].time, before.time);
+  EXPECT_EQ(after[0].sequence, before.sequence);
+  EXPECT_EQ(after[0].reason, RestoreReason::BeforeLoad);
+  EXPECT_EQ(after[0].identification, before.identification);
+  EXPECT_EQ(after[0].port, before.port);
+  EXPECT_EQ(Decrypted(after[0].file), "A=1");
 }
 
 // Points go by their number, not their date: a clock put back (or one that was ahead and
@@ -405,6 +428,19 @@ TEST(RestorePointNames, ReasonsAndIdentificationText) {
   EXPECT_EQ(IdentificationHex(record), "0824ab00");
 }
 
+#ifdef _WIN32
+// The user's local application data, with whatever letters the user's name has.
+TEST(RestorePointRoot, FollowsLocalAppData) {
+  const wchar_t* kept = _wgetenv(L"LOCALAPPDATA");
+  const std::wstring keptText = kept ? kept : L"";
+  _wputenv_s(L"LOCALAPPDATA", L"C:\\Users\\Jos\u00e9 \u0141uk\\AppData\\Local");
+  EXPECT_EQ(RestorePointStore::DefaultRoot().wstring(),
+            L"C:\\Users\\Jos\u00e9 \u0141uk\\AppData\\Local\\vzt905\\restore-points");
+  _wputenv_s(L"LOCALAPPDATA", L"");
+  EXPECT_TRUE(RestorePointStore::DefaultRoot().empty());
+  _wputenv_s(L"LOCALAPPDATA", keptText.c_str());
+}
+#else
 TEST(RestorePointRoot, FollowsXdgDataHome) {
   const char* kept = std::getenv("XDG_DATA_HOME");
   const std::string keptText = kept ? kept : "";
@@ -420,5 +456,6 @@ TEST(RestorePointRoot, FollowsXdgDataHome) {
   else
     unsetenv("XDG_DATA_HOME");
 }
+#endif
 
 }  // namespace

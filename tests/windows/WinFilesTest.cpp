@@ -15,6 +15,7 @@
 #include "platform/PrivateFiles.h"
 #include "platform/ScratchFile.h"
 #include "platform/UserFolders.h"
+#include "platform/Utf8Path.h"
 #include "platform/WholeFile.h"
 #include "platform/WinText.h"
 
@@ -56,6 +57,16 @@ TEST(WinFilesTest, NamesAreUnicodeThroughout) {
   EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{name});
   EXPECT_NE(GetFileAttributesW(WideFromUtf8(file).c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(ReadWholeFile(file, 100).content, "text");
+}
+
+// A plain string would go through the ANSI code page: José's folder would not be found,
+// and a letter outside the code page would end the program.
+TEST(WinFilesTest, PathsCarryUtf8BothWaysAndNeverThrow) {
+  const std::string name = "C:\\Users\\Jos\u00e9 \u0141ukasz\\\u4e2d.qcf";
+  EXPECT_EQ(PathFromUtf8(name).wstring(), L"C:\\Users\\Jos\u00e9 \u0141ukasz\\\u4e2d.qcf");
+  EXPECT_EQ(Utf8FromPath(PathFromUtf8(name)), name);
+  EXPECT_EQ(Utf8FromPath(PathFromUtf8(name).filename()), "\u4e2d.qcf");
+  EXPECT_EQ(PathFromUtf8("bad \xE8 byte.qcf").wstring(), L"bad \uFFFD byte.qcf");
 }
 
 TEST(WinFilesTest, AReadOnlyTargetIsLeftAsItWasWithTheReason) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +64,51 @@ TEST(WinSerialPortTest, WithoutTheSystemsListEveryUsualPortIsTried) {
   ASSERT_EQ(tried.size(), 32u);
   EXPECT_EQ(tried.front(), "COM1");
   EXPECT_EQ(tried.back(), "COM32");
+}
+
+}  // namespace
+
+namespace {
+
+SerialAdapter ComAdapter(const std::string& port, const std::string& serial) {
+  return {port, "", "0403:6001", "FTDI", "USB Serial Port (" + port + ")", serial, "FTSER2K"};
+}
+
+TEST(WinSerialPortTest, AGoneComPortIsFollowedToTheSameAdapter) {
+  const SerialAdapter ecu = ComAdapter("COM6", "A1");
+  const SerialAdapter gps = ComAdapter("COM3", "G7");
+  const struct {
+    const char* what;
+    std::vector<std::string> devices;
+    AdapterHints hints;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"the remembered port first", {"COM3", "COM6"}, {"COM6", {}}, {"COM6", "COM3"}},
+      {"remembered in other letters", {"COM3", "COM6"}, {"com6", {}}, {"COM6", "COM3"}},
+      {"a named port that is there stays alone", {"com3"}, {"COM6", ecu}, {"com3"}},
+      {"a named port that is gone follows the serial number", {"COM5"}, {"", ComAdapter("COM5", "A1")},
+       {"COM6"}},
+      {"a named device that is no COM port is never replaced", {"\\\\.\\COM5"}, {"COM6", ecu},
+       {"\\\\.\\COM5"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ArrangeCandidates(c.devices, {gps, ecu}, c.hints), c.expected) << c.what;
+}
+
+// What the system lists depends on the machine; whatever it is, it is COM ports only, in
+// number order, each one line of the export.
+TEST(WinSerialPortTest, TheSystemsAdaptersAreComPorts) {
+  const std::vector<SerialAdapter> adapters = ListSerialAdapters();
+  long last = 0;
+  for (const SerialAdapter& adapter : adapters) {
+    ASSERT_TRUE(adapter.device.size() > 3 && (adapter.device.starts_with("COM") || adapter.device.starts_with("com")))
+        << adapter.device;
+    const long number = std::stol(adapter.device.substr(3));
+    EXPECT_GE(number, last) << adapter.device;
+    last = number;
+  }
+  const std::string lines = AdapterLines(adapters);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n')), adapters.size());
 }
 
 }  // namespace

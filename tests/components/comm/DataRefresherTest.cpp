@@ -4,8 +4,9 @@
 #include <array>
 #include <chrono>
 #include <functional>
-#include <latch>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "components/comm/DataRefresher.h"
@@ -315,6 +316,28 @@ TEST_F(RefreshThreadTest, DestructionWhileAPassIsWaitingDoesNotDeadlock) {
 
 // ------------------------------------------------------------ the fake link's lock check
 
+// A one-time signal between two threads. Not std::latch: the Windows toolchain's C++
+// library can miss its wake-up and leave the waiter asleep for good.
+class Signal {
+ public:
+  void Give() {
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      given_ = true;
+    }
+    changed_.notify_all();
+  }
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return given_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool given_ = false;
+};
+
 // What the lock tests rely on: with the check on, only a call from the thread that holds the
 // lock passes (however often it entered it); IsOpen is never checked.
 TEST(LinkLockCheck, FlagsEveryCallFromAThreadThatDoesNotHoldTheLock) {
@@ -337,17 +360,17 @@ TEST(LinkLockCheck, FlagsEveryCallFromAThreadThatDoesNotHoldTheLock) {
     lock.Release();
     EXPECT_NONFATAL_FAILURE(link.WriteByAddress(0, 4, 1), "WriteByAddress 0 4 1");
 
-    std::latch held(1), done(1);
+    Signal held, done;
     std::thread holder([&] {
       lock.Acquire();
-      held.count_down();
-      done.wait();
+      held.Give();
+      done.Wait();
       lock.Release();
     });
-    held.wait();
+    held.Wait();
     std::array<unsigned char, LINK_PACKET_ROOM> data{};
     EXPECT_NONFATAL_FAILURE(link.ReadPacket(RC_PACKET, data.data(), &value), "ReadPacket");
-    done.count_down();
+    done.Give();
     holder.join();
   }
   link.Close();  // check off again

@@ -6,7 +6,11 @@
 
 #include "components/comm/SerialLink.h"
 
+#ifdef _WIN32
+#define VZT_EXPORT extern "C" __declspec(dllexport)
+#else
 #define VZT_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 
