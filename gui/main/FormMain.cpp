@@ -611,7 +611,9 @@ void TFormMain::ActionLavoroExecute() {
   if (onShowJob) onShowJob(this);
 }
 
-void TFormMain::ActionConnectExecute() {
+void TFormMain::ActionConnectExecute() { ConnectOn({}); }
+
+void TFormMain::ConnectOn(const std::string& device) {
   StopRetriesForUser();
   adapters_->PrepareConnect(device);
   const std::u16string failure = module_.ConnectFailureText(module_.Connect(kConnectPort, 0));
