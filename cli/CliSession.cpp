@@ -14,6 +14,7 @@
 #include "components/storage/QorRegistryData.h"
 #include "cli/CliLanguage.h"
 #include "cli/CommandTable.h"
+#include "cli/JobOptions.h"
 #include "cli/PacketWatch.h"
 #include "cli/RecordCommand.h"
 #include "cli/ReportCommand.h"
@@ -357,7 +358,9 @@ int CliSession::ListNames() {
     return kExitOk;
   }
   if (options_.listNames == NameList::Options) {
-    for (const std::string& name : GlobalOptionNames()) std::printf("%s\n", name.c_str());
+    // The job's options marked: the completion offers them where a command keeps the job.
+    for (const std::string& name : GlobalOptionNames())
+      std::printf("%s%s\n", name.c_str(), JobFieldOfOption(name) ? " job" : "");
     return kExitOk;
   }
   for (Component* c : module_->Components())

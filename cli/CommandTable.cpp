@@ -2,6 +2,7 @@
 
 #include "cli/CliSession.h"
 #include "cli/RecordCommand.h"
+#include "job/JobFields.h"
 
 namespace vzt {
 
@@ -20,13 +21,13 @@ constexpr CommandRow kCommands[] = {
     {"set", {{"NAME", ArgumentKind::Parameter}, {"VALUE", ArgumentKind::Text}}, CommandOption::None, true,
      CliText::UsageSet, [](CliSession& s, const CliCommand& c) { return s.Set(c.args[0], c.args[1]); }},
     {"save", {kFile}, CommandOption::None, true, CliText::UsageSave,
-     [](CliSession& s, const CliCommand& c) { return s.Save(c.args[0]); }},
+     [](CliSession& s, const CliCommand& c) { return s.Save(c.args[0]); }, true},
     {"load", {kFile}, CommandOption::None, true, CliText::UsageLoad,
-     [](CliSession& s, const CliCommand& c) { return s.Load(c.args[0]); }},
+     [](CliSession& s, const CliCommand& c) { return s.Load(c.args[0]); }, true},
     {"live", {}, CommandOption::Count, true, CliText::UsageLive,
      [](CliSession& s, const CliCommand& c) { return s.Live(c.count); }},
     {"record", {kFile}, CommandOption::Seconds, true, CliText::UsageRecord,
-     [](CliSession& s, const CliCommand& c) { return s.Record(c.args[0], c.seconds); }},
+     [](CliSession& s, const CliCommand& c) { return s.Record(c.args[0], c.seconds); }, true},
     {"decrypt", {kFile}, CommandOption::None, false, CliText::UsageDecrypt,
      [](CliSession& s, const CliCommand& c) { return s.Decrypt(c.args[0]); }},
     {"encrypt", {{"PLAIN", ArgumentKind::File}, kFile}, CommandOption::None, false, CliText::UsageEncrypt,
@@ -36,7 +37,7 @@ constexpr CommandRow kCommands[] = {
     {"restore-points", {}, CommandOption::All, false, CliText::UsageRestorePoints,
      [](CliSession& s, const CliCommand& c) { return s.RestorePoints(c.all); }},
     {"restore", {kFile}, CommandOption::Only, true, CliText::UsageRestore,
-     [](CliSession& s, const CliCommand& c) { return s.Restore(c.args[0], c.only); }},
+     [](CliSession& s, const CliCommand& c) { return s.Restore(c.args[0], c.only); }, true},
     {"verify", {kFile}, CommandOption::None, true, CliText::UsageVerify,
      [](CliSession& s, const CliCommand& c) { return s.Verify(c.args[0]); }},
     {"ports", {}, CommandOption::None, false, CliText::UsagePorts,
@@ -96,6 +97,8 @@ std::string CompletionLine(const CommandRow& row) {
   std::string line = row.name;
   for (int i = 0; i < row.ArgumentCount(); ++i) (line += ' ') += KindWord(row.arguments[i].kind);
   if (row.option != CommandOption::None) (line += ' ') += OptionOf(row.option).name;
+  if (row.keepsJob)
+    for (JobField field : kJobFields) (line += " --") += JobFieldKey(field);
   return line;
 }
 

@@ -32,6 +32,8 @@ struct CommandRow {
   bool needsController;
   CliText help;
   int (*run)(CliSession& session, const CliCommand& command);
+  // Keeps a configuration or a recording, so the job's options go with it.
+  bool keepsJob = false;
 
   int ArgumentCount() const { return arguments[0].placeholder ? (arguments[1].placeholder ? 2 : 1) : 0; }
 };
@@ -54,7 +56,8 @@ const CommandOptionRow& OptionOf(CommandOption option);
 std::string CommandSynopsis(const CommandRow& row);
 
 // "set parameter text", "restore file --only": the command, the kind of each argument and
-// its own option, as `--list-names commands` gives them to the completion.
+// its own options (the job's too where it keeps the job), as `--list-names commands` gives
+// them to the completion.
 std::string CompletionLine(const CommandRow& row);
 
 }  // namespace vzt

@@ -202,7 +202,7 @@ ReportData CollectReportData(TSerialDataModule& module, const ReportSources& sou
   const Words w(module.Translator());
   ReportData data;
   SetLabels(data.labels, w);
-  data.job = sources.job;
+  data.job = sources.job.Empty() ? module.Job() : sources.job;
   data.date = LocalDate(sources.now);
   data.programVersion = ProgramVersionText();
   const bool connected = module.LinkOpen();

@@ -14,7 +14,7 @@ class TSerialDataModule;
 
 // Where a report's contents come from besides the data module.
 struct ReportSources {
-  JobDetails job;
+  JobDetails job;  // empty: the data module's job
   const RestorePointStore* store = nullptr;          // none: the differences are left out
   const std::vector<LiveSample>* recording = nullptr;  // none or empty: no chart
   std::chrono::system_clock::time_point now = std::chrono::system_clock::now();

@@ -68,6 +68,17 @@ TEST_F(ReportCliTest, SpeaksTheChosenLanguageAndLeavesOutAChartWithoutARecording
   EXPECT_EQ(text.find("Sonda lambda, ultimo minuto"), std::string::npos);
 }
 
+// The job given on the command line is the one the report prints.
+TEST_F(ReportCliTest, PrintsTheJobOfTheRun) {
+  const std::string pdf = folder + "/job.pdf";
+  const ProgramRun run = Cli({"--customer", "Anna \"Łódź\" Nowak", "--plate", "WX 12345", "--vehicle", "Fiat Punto",
+                              "report", pdf});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  const std::string text = test::Squeezed(test::PdfText(pdf));
+  for (const char* expected : {"Anna \"Łódź\" Nowak", "WX 12345", "Fiat Punto"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
 // Nothing half written is left where the report should be, and the failure is the exit status.
 TEST_F(ReportCliTest, AFailedReportLeavesNoFile) {
   fs::create_directories(folder + "/taken.pdf/inside");
