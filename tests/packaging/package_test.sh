@@ -67,7 +67,7 @@ check_depends() {
   depends=$(dpkg-deb --field "$deb" Depends)
   echo "Depends: $depends"
   names=$(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | sort -u)
-  expected=$(printf '%s\n' libc6 libgcc-s1 libqt6core6 libqt6gui6 libqt6widgets6 libssl3 libstdc++6 libudev1 | sort)
+  expected=$(printf '%s\n' libc6 libcairo2 libgcc-s1 libglib2.0-0 libpango-1.0-0 libpangocairo-1.0-0 libqt6core6 libqt6gui6 libqt6printsupport6 libqt6widgets6 libssl3 libstdc++6 libudev1 | sort)
   if [ "$names" != "$expected" ]; then
     diff <(echo "$expected") <(echo "$names") >&2 || true
     fail "Depends differ from the expected packages (< expected, > in the package)"
