@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "components/translator/Placeholders.h"
 #include "components/comm/QorConnection.h"
 #include "components/data/ConversionError.h"
 #include "components/data/SerialData.h"
@@ -37,14 +38,6 @@ class Words {
  private:
   TTranslator* translator_;
 };
-
-std::string Filled(std::string pattern, const std::vector<std::string>& values) {
-  for (std::size_t i = values.size(); i-- > 0;) {
-    const std::string mark = "%" + std::to_string(i + 1);
-    if (const auto at = pattern.find(mark); at != std::string::npos) pattern.replace(at, mark.size(), values[i]);
-  }
-  return pattern;
-}
 
 void SetLabels(ReportLabels& l, const Words& w) {
   const std::pair<std::string*, int> rows[] = {
@@ -120,7 +113,7 @@ std::string ValueInWords(TTranslator* translator, TQorNumber& item) {
 std::string LimitsOf(const Words& w, const TQorNumber& item) {
   if (item.DisableLimits || IsChoiceParameter(item.Name())) return {};
   const std::string unit = item.MeasureUnit.empty() ? "" : " " + item.MeasureUnit;
-  return Filled(w(Id(TextId::ReportRange), "%1 to %2"), {FloatToText(item.ValueMin()), FloatToText(item.ValueMax()) + unit});
+  return FillPlaceholders(w(Id(TextId::ReportRange), "%1 to %2"), {FloatToText(item.ValueMin()), FloatToText(item.ValueMax()) + unit});
 }
 
 ReportRow RowOf(TSerialDataModule& module, const Words& w, const PageField& field, TQorNumber& item) {
@@ -155,7 +148,7 @@ void AddDifferences(ReportData& data, TSerialDataModule& module, const RestorePo
     return;
   }
   const RestorePoint& newest = points.front();
-  data.differencesHeading = Filled(w(Id(TextId::ReportDifferencesFrom), "Differences from the restore point of %1"),
+  data.differencesHeading = FillPlaceholders(w(Id(TextId::ReportDifferencesFrom), "Differences from the restore point of %1"),
                                    {PointTime(newest.time)});
   std::string error;
   const auto file = ConfigurationFile::Open(newest.file, error);

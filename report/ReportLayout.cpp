@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/translator/Placeholders.h"
 #include "platform/NumberText.h"
 
 namespace vzt {
@@ -49,14 +50,6 @@ std::string Printable(const std::string& text) {
 }
 
 std::string VoltsText(double volts) { return FloatToText(volts) + " V"; }
-
-std::string Filled(std::string pattern, const std::vector<std::string>& values) {
-  for (std::size_t i = values.size(); i-- > 0;) {
-    const std::string mark = "%" + std::to_string(i + 1);
-    if (const auto at = pattern.find(mark); at != std::string::npos) pattern.replace(at, mark.size(), values[i]);
-  }
-  return pattern;
-}
 
 }  // namespace
 
@@ -227,7 +220,7 @@ bool ReportLayout::TableRow(const std::vector<std::string>& cells, const std::ve
 
 void ReportLayout::NotShown(std::size_t count) {
   if (count == 0) return;
-  const LayoutPtr note = Text("… " + Filled(data_.labels.moreNotShown, {std::to_string(count)}), Font::Small, kWidth, 1);
+  const LayoutPtr note = Text("… " + FillPlaceholders(data_.labels.moreNotShown, {std::to_string(count)}), Font::Small, kWidth, 1);
   Place(note, kMargin, y_);
   y_ += HeightOf(note) + kRowGap;
 }
@@ -341,7 +334,7 @@ void ReportLayout::Footers() {
   const std::string count = std::to_string(pages_.size());
   for (std::size_t i = 0; i < pages_.size(); ++i) {
     const LayoutPtr footer =
-        Text(Filled(data_.labels.page, {std::to_string(i + 1), count}), Font::Small, kWidth, 1, PANGO_ALIGN_CENTER);
+        Text(FillPlaceholders(data_.labels.page, {std::to_string(i + 1), count}), Font::Small, kWidth, 1, PANGO_ALIGN_CENTER);
     const double y = kPageHeight - kMargin - HeightOf(footer);
     pages_[i].lines.push_back({kMargin, y - 3, kMargin + kWidth, y - 3, 0.4, 0.6});
     pages_[i].texts.push_back({footer, kMargin, y});
